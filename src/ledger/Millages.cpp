@@ -104,6 +104,19 @@ MillageOutcome SaveMillages(const std::vector<MillfileChange> &rows)
     return outcome;
 }
 
+bool IsRateColumn(const std::string &table, const std::string &column)
+{
+    static const std::pair<const char *, const char *> kRates[] = {
+        {"millfile", "smr"}, {"millfile", "smo"}, {"millfile", "spc"}, {"millfile", "sd"},
+        {"millfile", "sp"},  {"millfile", "s1mr"}, {"millfile", "tmr"}, {"millfile", "tmo"},
+        {"millfile", "tpc"}, {"millfile", "td"},  {"millfile", "tp"},  {"spectax", "mill"},
+    };
+    for (const auto &[t, c] : kRates)
+        if (db::lowerAscii(table) == t && db::lowerAscii(column) == c)
+            return true;
+    return false;
+}
+
 double RateOf(const vb::Variant &v) { return v.isNull() || v.isEmpty() || !RateReads(v) ? 0 : v.toDouble(); }
 
 bool RateReads(const vb::Variant &v)

@@ -67,6 +67,10 @@ struct CountyLevyRates {
     bool operator==(const CountyLevyRates &) const = default;
 };
 
+// Whether `column` of `table` holds a rate, one read by RateOf: the Millfile's
+// millages and percentages and the special taxes' millages.
+bool IsRateColumn(const std::string &table, const std::string &column);
+
 // A rate stored as Null, as no number, or as one past what a rate entry takes
 // (1e300) is no rate, as the forms take it.
 double RateOf(const vb::Variant &v);

@@ -1,6 +1,9 @@
 #include "ledger/OddValues.h"
 
 #include "ledger/KeyShapes.h"
+#include "ledger/Millages.h"
+
+#include "core/TypedEntry.h"
 
 #include "tools/Schema.h"
 
@@ -16,7 +19,7 @@ namespace {
 
 // What a column of each kind must hold beside its CHECK, for its readers: what
 // belongs there (the collector's words) and the range the readers take (a Long
-// is 32-bit, an Integer 16-bit, a rate a finite number, a flag one letter).
+// is 32-bit, an Integer 16-bit, a Double a finite number, a flag one letter).
 struct KindValues {
     setup::Kind kind;
     const char *belongs;
@@ -61,12 +64,18 @@ struct ValueTest {
 
 // The column's CHECK as the set-up creates it, its kind's range, then the shape
 // of a key the programs look rows up by.
-void AddTestsOf(const setup::ColumnDef &c, std::vector<ValueTest> &tests)
+// A rate's readers take one below what its entry takes (RateReads): one past
+// that is no rate to them, so it is named here as it is refused there.
+void AddTestsOf(const std::string &table, const setup::ColumnDef &c, std::vector<ValueTest> &tests)
 {
     const KindValues &k = ValuesOf(c.kind);
     if (const std::string check = setup::columnCheck(c); !check.empty())
         tests.push_back({c.name, check, std::string("where ") + k.belongs + " belongs"});
-    if (*k.range)
+    if (c.kind == setup::Kind::Double && IsRateColumn(table, c.name))
+        tests.push_back({c.name, Replaced("abs(?) < " + std::to_string(int(core::kRateLimit)), c.name),
+                         "past what a rate can be (less than " + std::to_string(int(core::kRateLimit)) +
+                             " either way)"});
+    else if (*k.range)
         tests.push_back({c.name, Replaced(k.range, c.name), k.outOfRange});
     for (const KeyShape &key : KeyShapes())
         if (db::lowerAscii(c.name) == db::lowerAscii(key.column))
@@ -107,7 +116,7 @@ OddValuesFound OddValuesIn(const std::string &path, const std::string &editionCo
         std::vector<ValueTest> tests;
         for (const setup::ColumnDef &c : setup::columnsFor(t, *edition))
             if (present.count(db::lowerAscii(c.name)))
-                AddTestsOf(c, tests);
+                AddTestsOf(t.name, c, tests);
         if (tests.empty())
             continue;
         std::string shown, anyFails;

@@ -1,4 +1,5 @@
 #include "distribution/backup/BackupService.h"
+#include "ledger/Millages.h"
 #include "ledger/OddValues.h"
 #include "ledger/ShellStartup.h"
 
@@ -367,6 +368,7 @@ struct Shape {
 // the range its readers take, and values at the ends that are taken.
 struct KindShapes {
     setup::Kind kind;
+    bool rate; // a rate's column (its readers take less than a rate entry does)
     const char *wrong; // after the value, for the CHECK's shapes
     std::vector<Shape> refused;
     const char *outOfRange;
@@ -375,38 +377,45 @@ struct KindShapes {
 };
 
 const KindShapes kShapes[] = {
-    {setup::Kind::Long,
+    {setup::Kind::Long, false,
      "where a whole number belongs",
      {{"'abc'", "the text 'abc'"}, {"''", "the text ''"}, {"12.5", "12.5"}, {"x'00'", "binary data"}},
      "outside -2147483648 to 2147483647, the whole numbers the column takes",
      {{"2147483648", "2147483648"}, {"-2147483649", "-2147483649"}},
      {"2147483647", "-2147483648", "Null"}},
-    {setup::Kind::Integer,
+    {setup::Kind::Integer, false,
      "where a whole number belongs",
      {{"'x'", "the text 'x'"}, {"1.5", "1.5"}},
      "outside -32768 to 32767, the whole numbers the column takes",
      {{"32768", "32768"}, {"-32769", "-32769"}},
      {"32767", "-32768"}},
     // An amount is whole ten-thousandths: a fraction is someone else's dollars.
-    {setup::Kind::Currency,
+    {setup::Kind::Currency, false,
      "where an amount belongs",
      {{"'abc'", "the text 'abc'"}, {"'$12.50'", "the text '$12.50'"}, {"12.5", "12.5"}, {"x'0102'", "binary data"}},
      "",
      {},
      {"9223372036854775807", "-9223372036854775808", "125000"}},
-    {setup::Kind::Double,
+    {setup::Kind::Double, false,
      "where a number belongs",
      {{"'abc'", "the text 'abc'"}, {"x'00'", "binary data"}},
      "which is not a finite number",
      {{"9e999", "Inf"}, {"-9e999", "-Inf"}},
      {"1.7976931348623157e308", "0.0125", "3"}},
-    {setup::Kind::YesNo, "where 0 or 1 belongs", {{"'abc'", "the text 'abc'"}, {"2", "2"}, {"0.5", "0.5"}}, "", {},
+    // The bills and reports take a rate of 100000 or more as no rate.
+    {setup::Kind::Double, true,
+     "where a number belongs",
+     {{"'abc'", "the text 'abc'"}, {"x'00'", "binary data"}},
+     "past what a rate can be (less than 100000 either way)",
+     {{"100000", "100000.0"}, {"-100000", "-100000.0"}, {"1e300", "1.0e+300"}, {"9e999", "Inf"}},
+     {"99999.9999", "-99999.9999", "0.0125", "3", "1e-300"}},
+    {setup::Kind::YesNo, false, "where 0 or 1 belongs", {{"'abc'", "the text 'abc'"}, {"2", "2"}, {"0.5", "0.5"}}, "", {},
      {"0", "1"}},
-    {setup::Kind::Date, "where a date belongs", {{"'abc'", "the text 'abc'"}, {"20190401", "20190401"}}, "", {},
+    {setup::Kind::Date, false, "where a date belongs", {{"'abc'", "the text 'abc'"}, {"20190401", "20190401"}}, "", {},
      {"'2019-04-01'"}},
     // Text affinity keeps a number as its text. A letter of the column in
     // another shape ("P " in PayFlag) is its CHECK's; these are no letter of any.
-    {setup::Kind::Flag, "", {}, "where a flag of one letter belongs",
+    {setup::Kind::Flag, false, "", {}, "where a flag of one letter belongs",
      {{"'YES'", "the text 'YES'"}, {"'Q '", "the text 'Q '"}, {"10", "the text '10'"}}, {"'P'", "' '", "''", "Null"}},
 };
 
@@ -422,21 +431,24 @@ TEST_P(EditionFileTest, RefusesAValueNoReaderOfItsColumnCanUse)
 {
     const setup::Edition edition = *setup::editionFromCode(settings.Code);
     const std::string off = "PRAGMA ignore_check_constraints = 1; ";
-    std::map<setup::Kind, int> seen;
-    std::map<setup::Kind, std::string> takenEverywhere;
+    std::map<const KindShapes *, int> seen;
+    std::map<const KindShapes *, std::string> takenEverywhere;
     for (const setup::TableDef &t : setup::tables())
         for (const setup::ColumnDef &c : setup::columnsFor(t, edition)) {
             if (c.kind == setup::Kind::Text)
                 continue;
             const auto k = std::find_if(std::begin(kShapes), std::end(kShapes),
-                                        [&](const KindShapes &s) { return s.kind == c.kind; });
+                                        [&](const KindShapes &s) {
+                                            return s.kind == c.kind &&
+                                                   s.rate == (c.kind == setup::Kind::Double && ledger::IsRateColumn(t.name, c.name));
+                                        });
             ASSERT_NE(k, std::end(kShapes)) << t.name << "." << c.name << " is of a kind with no shapes";
             std::vector<std::pair<Shape, std::string>> all;
             for (const Shape &s : k->refused)
                 all.emplace_back(s, k->wrong);
             for (const Shape &s : k->outside)
                 all.emplace_back(s, k->outOfRange);
-            const int n = seen[c.kind]++;
+            const int n = seen[&*k]++;
             for (std::size_t i = 0; i < all.size(); ++i) {
                 if (n > 0 && i != std::size_t(n) % all.size())
                     continue;
@@ -451,14 +463,18 @@ TEST_P(EditionFileTest, RefusesAValueNoReaderOfItsColumnCanUse)
                                                   " (row " + row + ").");
             }
             for (const char *literal : k->taken)
-                takenEverywhere[c.kind] +=
+                takenEverywhere[&*k] +=
                     "insert into " + t.name + " (" + c.name + ") values (" + literal + "); ";
         }
     for (const KindShapes &k : kShapes) {
-        EXPECT_GT(seen[k.kind], 0) << "no column of a kind that has shapes";
-        const std::string file = Changed(takenEverywhere[k.kind]);
-        EXPECT_EQ(CheckRestorable(file, settings), "") << takenEverywhere[k.kind];
-        EXPECT_EQ(OddSentences(file), "") << takenEverywhere[k.kind];
+        // Only the school district's Millfile holds exclusions, the Double
+        // columns that are no rates; every other edition's are all rates.
+        if (!seen[&k] && k.kind == setup::Kind::Double && !k.rate && settings.Code != "S")
+            continue;
+        EXPECT_GT(seen[&k], 0) << "no column of a kind that has shapes";
+        const std::string file = Changed(takenEverywhere[&k]);
+        EXPECT_EQ(CheckRestorable(file, settings), "") << takenEverywhere[&k];
+        EXPECT_EQ(OddSentences(file), "") << takenEverywhere[&k];
     }
 }
 
