@@ -104,6 +104,8 @@ void frmPrintAdjustmentReport::Form_Unload()
 {
     for (db::Recordset *rs : {&mrsRows, &mrsBill, &mrsPrevious, &mrsMillfile})
         rs->Close();
+    // The versions name the rows they were read from.
+    mPrev = mAdj = Version();
     UnloadReportForm();
 }
 
