@@ -176,15 +176,8 @@ const std::set<std::string> kWithReturns = {"quarvelcounty", "quarveldistrict", 
 const NotYetMended kNotYetMended[] = {
     // The printed reports and bills add a row's amounts where a sum of amounts
     // at 2^63-1 goes past what an amount holds, or read a number as 32 bits.
-    {"TCAdjust", "mnuReportsPrintLeftForCollectionReport", kWithReturns, "the returns' numbers"},
-    {"TCAdjust", "mnuReportsPrintReturnsProof", kCounties, "the returns' numbers"},
-    {"TCAdjust", "mnueReportsPrintReturnsProof", kSchools, "the returns' numbers"},
     {"TCAdjust", "mnuReportsPrintSummaryReport", {}, "amounts at 2^63-1 added up"},
     {"TCAdjust", "mnuReportsPrintTaxBill", {"quarvelcounty", "quarveldistrict"}, "the bill's numbers and amounts"},
-    {"TCMaster", "mnuReportsPrintAdjustments", {}, "AssLand and the numbers at 2^31 and up"},
-    {"TCMaster", "mnuReportsPrintLeftForCollectionReport", kWithReturns, "the returns' numbers"},
-    {"TCMaster", "mnuReportsPrintReturnsProof", kCounties, "amounts at 2^63-1 added up"},
-    {"TCMaster", "mnueReportsPrintReturnsProof", kSchools, "amounts at 2^63-1 added up"},
     {"TCMaster", "mnuReportsPrintTaxBill", {"quarvelcounty", "quarveldistrict"}, "the bill's numbers and amounts"},
     {"TCReceipt", "mnuReportsPrintRecieptsBill", kSchools, "amounts at 2^63-1 added up"},
     {"TCReceipt", "mnuReportsPrintRecieptsRecnum", kSchools, "amounts at 2^63-1 added up"},

@@ -11,6 +11,7 @@
 #include "vb/Runtime.h"
 
 #include <algorithm>
+#include <functional>
 
 using core::FlagOtherThan;
 using core::gcnDatabase;
@@ -80,6 +81,7 @@ frmPrintAdjustmentReport::Version frmPrintAdjustmentReport::VersionOf(const db::
                                                                       const std::string &table) const
 {
     Version v;
+    v.source = row;
     v.table = table;
     v.row = "bill " + vb::Trim(row["BillNo"].text()) +
             (table == "TCAdjust" ? ", adjustment " + ledger::ShownWhole(row["AdjNo"]) : std::string());
@@ -87,6 +89,8 @@ frmPrintAdjustmentReport::Version frmPrintAdjustmentReport::VersionOf(const db::
     v.storedImpr = row["AssImpr"];
     v.land = ledger::ShownWholeNumber(v.storedLand, table + ".AssLand", v.row);
     v.impr = ledger::ShownWholeNumber(v.storedImpr, table + ".AssImpr", v.row);
+    // The faces are added up into the version's tax.
+    ledger::AmountsAddUp(row, table, v.row);
     for (const Body &body : mBodies)
         v.faces.push_back(row[body.column].money());
     return v;
@@ -100,6 +104,8 @@ void frmPrintAdjustmentReport::Form_Unload()
 {
     for (db::Recordset *rs : {&mrsRows, &mrsBill, &mrsPrevious, &mrsMillfile})
         rs->Close();
+    // The versions name the rows they were read from.
+    mPrev = mAdj = Version();
     UnloadReportForm();
 }
 
@@ -239,14 +245,9 @@ void frmPrintAdjustmentReport::PrintSection(Section section)
         };
         add(mlngSecPrevLand, mPrev.land, mPrev, mPrev.storedLand, ".AssLand");
         add(mlngSecPrevImpr, mPrev.impr, mPrev, mPrev.storedImpr, ".AssImpr");
-        mcurSecPrevTax += mPrev.Tax();
         add(mlngSecAdjLand, mAdj.land, mAdj, mAdj.storedLand, ".AssLand");
         add(mlngSecAdjImpr, mAdj.impr, mAdj, mAdj.storedImpr, ".AssImpr");
-        mcurSecAdjTax += mAdj.Tax();
-        for (std::size_t i = 0; i < mBodies.size(); ++i) {
-            mcurSecPrev[i] += mPrev.faces[i];
-            mcurSecAdj[i] += mAdj.faces[i];
-        }
+        AddToSectionTotals();
 
         p.FontBold(false);
         // Lines 1 and 2, the body lines, the empty line and the rule.
@@ -262,6 +263,44 @@ void frmPrintAdjustmentReport::PrintSection(Section section)
     if (!reports::Fits(p, reports::Lines(p, 1 + mLayout.blanksBeforeBodyTotals + bodies + mLayout.spareTotalsLines)))
         PrintAdjustmentPageHeader();
     PrintAdjustmentTotals();
+}
+
+void frmPrintAdjustmentReport::AddToSectionTotals()
+{
+    // Each sum past what an amount holds is said by the row whose amounts take
+    // it there; a change, by the version the change brought (an exoneration's,
+    // the one it took away).
+    const auto addedUp = [](const Version &v, const std::function<void()> &add) {
+        if (v.source.IsOpen())
+            ledger::AddedUp(v.source, v.table, v.row, add);
+        else
+            add();
+    };
+    vb::Currency prevTax, adjTax;
+    std::vector<vb::Currency> prev = mcurSecPrev, adj = mcurSecAdj;
+    addedUp(mPrev, [&] {
+        prevTax = mcurSecPrevTax + mPrev.Tax();
+        for (std::size_t i = 0; i < mBodies.size(); ++i)
+            prev[i] += mPrev.faces[i];
+    });
+    addedUp(mAdj, [&] {
+        adjTax = mcurSecAdjTax + mAdj.Tax();
+        for (std::size_t i = 0; i < mBodies.size(); ++i)
+            adj[i] += mAdj.faces[i];
+    });
+    // The changes the entry and the totals print.
+    addedUp(mAdj.source.IsOpen() ? mAdj : mPrev, [&] {
+        (void)(mAdj.Tax() - mPrev.Tax());
+        (void)(adjTax - prevTax);
+        for (std::size_t i = 0; i < mBodies.size(); ++i) {
+            (void)(mAdj.faces[i] - mPrev.faces[i]);
+            (void)(adj[i] - prev[i]);
+        }
+    });
+    mcurSecPrevTax = prevTax;
+    mcurSecAdjTax = adjTax;
+    mcurSecPrev = std::move(prev);
+    mcurSecAdj = std::move(adj);
 }
 
 void frmPrintAdjustmentReport::FillEntry(Section section, const db::Recordset &row)

@@ -87,6 +87,7 @@ private:
         std::vector<vb::Currency> faces;
         // Where they were read, to name it should a section's sum pass 64 bits.
         vb::Variant storedLand, storedImpr;
+        db::Recordset source; // on the row; closed for no version
         std::string table, row;
         vb::Currency Tax() const;
     };
@@ -95,6 +96,9 @@ private:
     Version NoVersion() const;
     // Fills the entry block for the current row of the section.
     void FillEntry(Section section, const db::Recordset &row);
+    // Adds the entry's versions into the section totals; every sum and change
+    // they print is worked out first.
+    void AddToSectionTotals();
     // Lines the bodies of an entry take, for the room test.
     int PrintedBodyLines() const;
 

@@ -96,13 +96,35 @@ frmPrintLeftForCollectionReport::ReturnTotals frmPrintLeftForCollectionReport::N
 
 void frmPrintLeftForCollectionReport::AccumulateReturnTotals(const ReturnTotals &amounts)
 {
-    for (ReturnTotals *t : {&PageTotals, &mSourceTotals[mSource], &DistrictTotals}) {
-        ++t->count;
-        for (std::size_t i = 0; i < t->face.size(); ++i) {
-            t->face[i] += amounts.face[i];
-            t->penalty[i] += amounts.penalty[i];
+    // Added into copies first: a sum past what an amount holds leaves every
+    // total as it was.
+    const std::array<ReturnTotals *, 3> totals{&PageTotals, &mSourceTotals[mSource], &DistrictTotals};
+    std::array<ReturnTotals, 3> added;
+    for (std::size_t k = 0; k < totals.size(); ++k) {
+        ReturnTotals &t = added[k] = *totals[k];
+        ++t.count;
+        for (std::size_t i = 0; i < t.face.size(); ++i) {
+            t.face[i] += amounts.face[i];
+            t.penalty[i] += amounts.penalty[i];
         }
     }
+    // The page and closing totals print their tax lines added up further: a
+    // bill that takes those past what an amount holds is found here, at its
+    // own row, not when the totals print.
+    AddUpTaxLines(added[0], false);
+    AddUpTaxLines(added[1], true);
+    AddUpTaxLines(added[2], true);
+    for (std::size_t k = 0; k < totals.size(); ++k)
+        *totals[k] = std::move(added[k]);
+}
+
+void frmPrintLeftForCollectionReport::AddUpTaxLines(const ReturnTotals &totals, bool closing)
+{
+    ClearTaxLines();
+    FillTaxLines(totals, closing);
+    for (int n = 1; n <= mintTaxLines; ++n)
+        (void)(curTaxFace[n] + curTaxPenalty[n]);
+    ClearTaxLines();
 }
 
 void frmPrintLeftForCollectionReport::ClearTaxLines()

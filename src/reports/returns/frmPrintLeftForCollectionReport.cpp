@@ -2,12 +2,14 @@
 #include "ledger/InterimFiles.h"
 #include "ledger/ReferenceRows.h"
 #include "ledger/BillHistory.h"
+#include "ledger/AmountsDue.h"
 #include "ledger/BillVersions.h"
 #include "frmPrintLeftForCollectionReport.h"
 #include "LeftForCollectionPage.h"
 
 #include "core/FlagConditions.h"
 #include "ledger/StoredFlags.h"
+#include "ledger/StoredNumbers.h"
 #include "core/TextFitting.h"
 #include "reports/common/ReportFrame.h"
 
@@ -384,10 +386,15 @@ frmPrintLeftForCollectionReport::Outcome frmPrintLeftForCollectionReport::PrintR
             version = rsAdjust;
         }
 
+        // The version's amounts are added up for its entry and the totals.
+        const std::string table = ledger::BillTableOf(version);
+        const std::string row = "bill " + vb::Trim(billNo.text()) +
+                                (mSource == 0 ? std::string() : " of the " + mLayout.sources[mSource].label + " database");
+        ledger::AmountsAddUp(version, table, row);
         if (const std::optional<ReturnTotals> amounts = AmountsOf(rsCurrent, version)) {
             rsVersion = version;
             PrintReturnEntry(*amounts);
-            AccumulateReturnTotals(*amounts);
+            ledger::AddedUp(version, table, row, [&] { AccumulateReturnTotals(*amounts); });
         }
         rsCurrent.MoveNext();
     }

@@ -102,6 +102,8 @@ private:
     // Totals and tax lines.
     ReturnTotals NoTotals() const;
     void AccumulateReturnTotals(const ReturnTotals &amounts);
+    // The tax lines of such totals worked out as they print, and let go.
+    void AddUpTaxLines(const ReturnTotals &totals, bool closing);
     void PrintTaxLine(int line, const std::string &tag);
     void PrintTotalsTaxLine(int line);
     void PrintPageTotals();

@@ -1,4 +1,5 @@
 #include "ledger/Installation.h"
+#include "ledger/AmountsDue.h"
 #include "ledger/BillVersions.h"
 #include "reports/returns/frmPrintReturnsProof.h"
 
@@ -184,6 +185,10 @@ frmPrintReturnsProof::Outcome frmPrintReturnsProof::PrintProof()
         } else {
             rsVersion = rsUnpaid;
         }
+        // The version's amounts are added up for its line and the totals.
+        const std::string table = ledger::BillTableOf(rsVersion);
+        const std::string row = "bill " + vb::Trim(rsVersion["BillNo"].text());
+        ledger::AmountsAddUp(rsVersion, table, row);
         const std::optional<Amounts> amounts = AmountsOf(rsUnpaid, rsVersion);
         if (!amounts)
             continue;
@@ -192,7 +197,7 @@ frmPrintReturnsProof::Outcome frmPrintReturnsProof::PrintProof()
         if (reports::PastPageBreak(p, 1000) || !reports::Fits(p, p.TextHeight()))
             PrintReturnsPageHeader();
         PrintReturnLine(*amounts);
-        AccumulateReturnTotals(*amounts);
+        ledger::AddedUp(rsVersion, table, row, [&] { AccumulateReturnTotals(*amounts); });
     }
     // The totals always begin a page of their own.
     PrintReturnsPageHeader();
@@ -213,11 +218,25 @@ void frmPrintReturnsProof::ClearReturnTotals()
 
 void frmPrintReturnsProof::AccumulateReturnTotals(const Amounts &amounts)
 {
-    ++mTotals.count;
-    for (std::size_t i = 0; i < mTotals.face.size(); ++i) {
-        mTotals.face[i] += amounts.face[i];
-        mTotals.penaltyPeriod[i] += amounts.penaltyPeriod[i];
+    Totals totals = mTotals;
+    ++totals.count;
+    for (std::size_t i = 0; i < totals.face.size(); ++i) {
+        totals.face[i] += amounts.face[i];
+        totals.penaltyPeriod[i] += amounts.penaltyPeriod[i];
     }
+    // The totals block adds the columns up: a bill that takes that past what
+    // an amount holds is found here, at its own row, not at the last page.
+    (void)ClosingOf(totals);
+    mTotals = std::move(totals);
+}
+
+frmPrintReturnsProof::Closing frmPrintReturnsProof::ClosingOf(const Totals &totals)
+{
+    Closing c;
+    c.face = Sum(totals.face);
+    c.returned = Sum(totals.penaltyPeriod);
+    c.penalty = c.returned - c.face;
+    return c;
 }
 
 // ---------------------------------------------------------------- printing
@@ -331,8 +350,9 @@ void frmPrintReturnsProof::PrintFigures(const std::vector<std::string> &figures)
 void frmPrintReturnsProof::PrintReturnsTotals()
 {
     printing::PrinterObject &p = printing::Printer();
-    const vb::Currency totalFace = Sum(mTotals.face);
-    const vb::Currency totalReturned = Sum(mTotals.penaltyPeriod);
+    const Closing closing = ClosingOf(mTotals);
+    const vb::Currency totalFace = closing.face;
+    const vb::Currency totalReturned = closing.returned;
 
     PrintRight(p, 3000, "Number Of Returns:");
     PrintRight(p, 4500, vb::Format(vb::Variant(long(mTotals.count)), "###,##0"));
@@ -348,7 +368,7 @@ void frmPrintReturnsProof::PrintReturnsTotals()
     PrintRight(p, 3000, "Total Face Amount:");
     PrintRight(p, 4500, Money(totalFace, kTotalMask), LineEnd::End);
     PrintRight(p, 3000, "Total Penalty Amount:");
-    PrintRight(p, 4500, Money(totalReturned - totalFace, kTotalMask), LineEnd::End);
+    PrintRight(p, 4500, Money(closing.penalty, kTotalMask), LineEnd::End);
 
     p.CurrentY(p.CurrentY() + 50);
     const std::string returned = Money(totalReturned, kTotalMask);

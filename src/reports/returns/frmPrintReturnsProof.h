@@ -80,6 +80,12 @@ protected:
 private:
     enum class Outcome { Printed, IncompleteAdjustment };
 
+    // The totals block's sums of the columns.
+    struct Closing {
+        vb::Currency face, returned, penalty;
+    };
+    static Closing ClosingOf(const Totals &totals);
+
     Outcome PrintProof();
     void ClearReturnTotals();
     void AccumulateReturnTotals(const Amounts &amounts);

@@ -19,6 +19,8 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 using core::gcnWritable;
 
@@ -587,6 +589,63 @@ TEST_P(AdjustmentReport, AWholeNumberBeyondTheProgramsPrintsAsStoredOrIsNamed)
     const std::string said = PrintMarchStopped().said;
     EXPECT_NE(said.find("TCAdjust.AdjNo of bill 1 holds 1099511627776"), std::string::npos) << said;
     EXPECT_TRUE(printing::RecordedJobs().empty());
+}
+
+// Amounts past what the report can add up, stored by another tool, in a
+// version, a section's totals or a change: the report stops naming the column
+// and the row whose amount takes it there, and sends nothing.
+TEST_P(AdjustmentReport, AmountsPastWhatTheyHoldAreNamed)
+{
+    constexpr int64_t kMost = std::numeric_limits<int64_t>::max();
+    constexpr int64_t kHalf = int64_t(1) << 62; // two of them are past the most
+    // A row of a bill: the bill as billed (adjNo 0) or a change in March, its
+    // first body's face in ten-thousandths.
+    struct Row {
+        const char *billNo;
+        int adjNo;
+        int64_t first;
+        const char *flag = "A";
+    };
+    struct Case {
+        const char *name;
+        std::vector<Row> rows;
+        bool added; // the bills were added in March
+        const char *table, *said;
+    };
+    const Case cases[] = {
+        {"an added bill", {{"    1", 0, kMost}}, true, "TCMaster", " of bill 1 holds 922337203685477.58"},
+        {"an adjustment", {{"    1", 0, 0}, {"    1", 1, kMost}}, false, "TCAdjust",
+         " of bill 1, adjustment 1 holds 922337203685477.58"},
+        {"the version before a change", {{"    1", 0, kMost}, {"    1", 1, 0}}, false, "TCMaster",
+         " of bill 1 holds 922337203685477.58"},
+        {"two adjustments in one section", {{"    1", 0, 0}, {"    1", 1, kHalf}, {"    2", 0, 0}, {"    2", 1, kHalf}},
+         false, "TCAdjust", " of bill 2, adjustment 1 holds 461168601842738.79"},
+        {"a change past what an amount holds", {{"    1", 0, -kHalf}, {"    1", 1, kHalf}}, false, "TCAdjust",
+         " of bill 1, adjustment 1 holds 461168601842738.79"},
+        {"two exonerations", {{"    1", 0, kHalf}, {"    1", 1, 0, "X"}, {"    2", 0, kHalf}, {"    2", 1, 0, "X"}},
+         false, "TCMaster", " of bill 2 holds 461168601842738.79"},
+    };
+    const std::string first = IsSchoolEdition(edition()) ? "School" : "County";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char *table : {"TCMaster", "TCAdjust", "TCAdds"})
+            gcnWritable.ExecuteNative(std::string("Delete from ") + table);
+        printing::ClearRecordedJobs();
+        for (const Row &r : c.rows) {
+            Bill b = Version(r.billNo, r.billNo[4] == '1' ? "100001" : "100002", 1000, 0, "0", "10");
+            b.faces[first] = vb::Currency::fromRaw(r.first);
+            if (r.adjNo == 0) {
+                AddBill(b);
+                if (c.added)
+                    AddAddition(r.billNo, D(2019, 3, 2), "NEW HOUSE");
+            } else {
+                AddAdjustment(b, r.adjNo, D(2019, 3, 5), "APPEAL", r.flag);
+            }
+        }
+        const std::string said = PrintMarchStopped().said;
+        EXPECT_NE(said.find(c.table + ("." + first) + c.said), std::string::npos) << said;
+        EXPECT_TRUE(printing::RecordedJobs().empty());
+    }
 }
 
 } // namespace

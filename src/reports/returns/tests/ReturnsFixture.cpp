@@ -6,7 +6,9 @@
 #include "core/WritableDatabase.h"
 #include "core/Globals.h"
 #include "ledger/InterimFiles.h"
+#include "vb/Runtime.h"
 
+#include <limits>
 
 namespace returns::testing {
 
@@ -44,6 +46,48 @@ void ReturnsTest::RemoveInterim()
 {
     cnInterim.Close();
     interim.reset();
+}
+
+namespace {
+constexpr int64_t kMost = std::numeric_limits<int64_t>::max();
+constexpr int64_t kHalfOfMost = int64_t(1) << 62; // two of them are past the most
+} // namespace
+
+const std::vector<AmountsPastWhatTheyHold> kAmountsPastWhatTheyHold = {
+    {"one bill", {{"    1", "County", kMost}}, false, false, "TCMaster.County of bill 1 holds 922337203685477.58"},
+    {"a bill's version", {{"    1", "Twp", kMost}}, true, false, "TCAdjust.Twp of bill 1 holds 922337203685477.58"},
+    {"one body over two bills",
+     {{"    1", "County", kHalfOfMost}, {"    2", "County", kHalfOfMost}},
+     false,
+     false,
+     "TCMaster.County of bill 2 holds 461168601842738.79"},
+    {"two bodies over two bills",
+     {{"    1", "County", kHalfOfMost}, {"    2", "Twp", kHalfOfMost}},
+     false,
+     false,
+     "TCMaster.Twp of bill 2 holds 461168601842738.79"},
+    {"a bill of the interim database",
+     {{"    7", "C1Face", kMost}},
+     false,
+     true,
+     "TCMaster.C1Face of bill 7 of the Interim #1 database holds 922337203685477.58"},
+};
+
+void ReturnsTest::Store(const AmountsPastWhatTheyHold &c)
+{
+    for (const AmountsPastWhatTheyHold::Stored &s : c.stored) {
+        Bill b = Owing(s.billNo, "OWNER " + vb::Trim(s.billNo));
+        b.amounts[s.column] = vb::Currency::fromRaw(s.raw);
+        db::Connection cn = c.interim ? cnInterim : gcnWritable();
+        if (c.adjusted) {
+            Bill billed = Owing(s.billNo, b.name);
+            billed.adjFlag = "A";
+            AddBill(cn, billed);
+            AddAdjustment(cn, b, 1);
+        } else {
+            AddBill(cn, b);
+        }
+    }
 }
 
 db::Connection ReturnsTest::gcnWritable() { return ::core::gcnWritable; }

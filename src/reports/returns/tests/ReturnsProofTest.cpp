@@ -327,6 +327,30 @@ TEST_F(ReturnsProofTest, AVersionNumberBeyondTheProgramsIsNamed)
     EXPECT_TRUE(printing::RecordedJobs().empty());
 }
 
+// Amounts past what the proof can add up, stored by another tool: the run stops
+// naming the column and the bill, and sends nothing. The proof reads the main
+// database alone: the interim bill's case is the tax returns'.
+TEST_F(ReturnsProofTest, AmountsPastWhatTheyHoldAreNamed)
+{
+    for (const AmountsPastWhatTheyHold &c : kAmountsPastWhatTheyHold) {
+        if (c.interim)
+            continue;
+        SCOPED_TRACE(c.name);
+        Execute("Delete from TCMaster");
+        Execute("Delete from TCAdjust");
+        printing::ClearRecordedJobs();
+        Store(c);
+        frmPrintReturnsProof &f = Form();
+        AnyMessages recorder;
+        driver.Click(f.cmdOK);
+        ASSERT_EQ(recorder.messages.size(), 1u);
+        const std::string &said = recorder.messages[0].prompt;
+        EXPECT_EQ(said.rfind("The report stopped before it was finished", 0), 0u) << said;
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        EXPECT_TRUE(printing::RecordedJobs().empty());
+    }
+}
+
 TEST_F(ReturnsProofTest, NullAmountsAndNamesPrintAsZeroAndBlank)
 {
     Bill b = Owing("    1", "", "100.00", "110.00");

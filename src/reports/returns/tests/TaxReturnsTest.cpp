@@ -599,6 +599,31 @@ TEST_F(TaxReturnsTest, AWholeNumberBeyondTheProgramsPrintsAsStoredOrIsNamed)
     EXPECT_TRUE(printing::RecordedJobs().empty());
 }
 
+// Amounts past what the returns can add up, stored by another tool, in an
+// entry, the page totals or the closing totals: the run stops naming the
+// column, the bill and its database, and sends nothing.
+TEST_F(TaxReturnsTest, AmountsPastWhatTheyHoldAreNamed)
+{
+    for (const AmountsPastWhatTheyHold &c : kAmountsPastWhatTheyHold) {
+        SCOPED_TRACE(c.name);
+        for (db::Connection cn : {gcnWritable(), cnInterim}) {
+            cn.Execute("Delete from TCMaster");
+            cn.Execute("Delete from TCAdjust");
+        }
+        printing::ClearRecordedJobs();
+        Store(c);
+        frmPrintLeftForCollectionReport &f = Form();
+        RecordMessages recorder;
+        driver.Click(f.cmdPrint);
+        ASSERT_EQ(recorder.messages.size(), 1u);
+        const std::string &said = recorder.messages[0].prompt;
+        EXPECT_THAT(said, ::testing::StartsWith("The report stopped before it was finished"));
+        EXPECT_THAT(said, HasSubstr(c.said));
+        EXPECT_TRUE(printing::RecordedJobs().empty());
+        EXPECT_FALSE(ledger::InterimFile(1).IsOpen());
+    }
+}
+
 } // namespace
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include "printing/Recording.h"
 
+#include <limits>
 
 namespace school::testing {
 
@@ -19,6 +20,42 @@ Bill Owing(std::string billNo, std::string name, const char *school, const char 
     b.name = std::move(name);
     b.amounts = {{"School", M(school)}, {"SPenalty", M(schoolP)}};
     return b;
+}
+
+namespace {
+constexpr int64_t kMost = std::numeric_limits<int64_t>::max();
+constexpr int64_t kHalfOfMost = int64_t(1) << 62; // two of them are past the most
+} // namespace
+
+const std::vector<AmountsPastWhatTheyHold> kAmountsPastWhatTheyHold = {
+    {"a levy", {{"    1", "School", kMost, false}}, 0, "TCMaster.School of bill 1 holds 922337203685477.58"},
+    {"installments owed over two bills",
+     {{"    1", "Payment2", kHalfOfMost, true}, {"    2", "Payment2", kHalfOfMost, true}},
+     0,
+     "TCMaster.Payment2 of bill 2 holds 461168601842738.79"},
+    {"a bill of the second interim database",
+     {{"    9", "School1", kMost, false}},
+     2,
+     "TCMaster.School1 of bill 9 of the Interim #2 database holds 922337203685477.58"},
+};
+
+void SchoolReportsTest::Store(const AmountsPastWhatTheyHold &c)
+{
+    for (db::Connection cn : {Main(), cn1, cn2})
+        cn.Execute("Delete from TCMaster");
+    for (const AmountsPastWhatTheyHold::Stored &s : c.stored) {
+        Bill b = Owing(s.billNo, "OWNER " + std::string(1, s.billNo[4]));
+        b.amounts[s.column] = vb::Currency::fromRaw(s.raw);
+        if (s.installments) {
+            // The first installment paid, the two others owed.
+            b.payFlag = "I";
+            b.pay1 = "F";
+        }
+        if (c.interim == 0)
+            AddBill(b);
+        else
+            AddBill(c.interim == 1 ? cn1 : cn2, b);
+    }
 }
 
 SchoolReportsTest::SchoolReportsTest() : fixtures::ReturnsDatabaseTest(Edition::School)

@@ -5,6 +5,7 @@
 #include "school/reports/summary/SchoolReturnsProof.h"
 
 #include "printing/Recording.h"
+#include "TestEnvironment.h"
 
 #include <gmock/gmock.h>
 
@@ -17,10 +18,15 @@ namespace {
 
 class SchoolReturnsProofTest : public SchoolReportsTest {
 protected:
-    school::frmPrintReturnsProof &Run()
+    school::frmPrintReturnsProof &Form()
     {
         school::frmPrintReturnsProof &f = forms::Instance<school::frmPrintReturnsProof>();
         f.Show();
+        return f;
+    }
+    school::frmPrintReturnsProof &Run()
+    {
+        school::frmPrintReturnsProof &f = Form();
         dialogs.ExpectMessage({"Printing Complete.", "Print Receipt Report", vbOKOnly});
         driver.Click(f.cmdOK);
         return f;
@@ -32,6 +38,28 @@ protected:
         return item ? LineAt(page, item->y) : std::vector<std::string>{};
     }
 };
+
+// Amounts past what the proof can add up, stored by another tool: the run
+// stops naming the column and the bill, and sends nothing. The proof reads the
+// main database alone: the interim bill's case is the tax returns'.
+TEST_F(SchoolReturnsProofTest, AmountsPastWhatTheyHoldAreNamed)
+{
+    for (const AmountsPastWhatTheyHold &c : kAmountsPastWhatTheyHold) {
+        if (c.interim != 0)
+            continue;
+        SCOPED_TRACE(c.name);
+        printing::ClearRecordedJobs();
+        Store(c);
+        auto &f = Form();
+        AnyMessages recorder;
+        driver.Click(f.cmdOK);
+        ASSERT_EQ(recorder.messages.size(), 1u);
+        const std::string &said = recorder.messages[0].prompt;
+        EXPECT_EQ(said.rfind("The report stopped before it was finished", 0), 0u) << said;
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        EXPECT_TRUE(printing::RecordedJobs().empty());
+    }
+}
 
 TEST_F(SchoolReturnsProofTest, ListsUnpaidBillsWithTheirCurrentVersionAndTotals)
 {

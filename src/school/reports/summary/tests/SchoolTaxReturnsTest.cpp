@@ -9,6 +9,7 @@
 #include "ledger/InterimFiles.h"
 
 #include "printing/Recording.h"
+#include "TestEnvironment.h"
 
 #include <gmock/gmock.h>
 
@@ -54,6 +55,25 @@ protected:
         return item ? LineAt(page, item->y) : std::vector<std::string>{};
     }
 };
+
+// Amounts past what the returns can add up, stored by another tool: the run
+// stops naming the column and the bill, and sends nothing.
+TEST_F(SchoolTaxReturnsTest, AmountsPastWhatTheyHoldAreNamed)
+{
+    for (const AmountsPastWhatTheyHold &c : kAmountsPastWhatTheyHold) {
+        SCOPED_TRACE(c.name);
+        printing::ClearRecordedJobs();
+        Store(c);
+        auto &f = Form();
+        AnyMessages recorder;
+        driver.Click(f.cmdPrint);
+        ASSERT_EQ(recorder.messages.size(), 1u);
+        const std::string &said = recorder.messages[0].prompt;
+        EXPECT_EQ(said.rfind("The report stopped before it was finished", 0), 0u) << said;
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        EXPECT_TRUE(printing::RecordedJobs().empty());
+    }
+}
 
 TEST_F(SchoolTaxReturnsTest, MergesTheThreeDatabasesByCharacterCode)
 {
