@@ -180,12 +180,10 @@ const NotYetMended kNotYetMended[] = {
     {"TCAdjust", "mnuReportsPrintReturnsProof", kCounties, "the returns' numbers"},
     {"TCAdjust", "mnueReportsPrintReturnsProof", kSchools, "the returns' numbers"},
     {"TCAdjust", "mnuReportsPrintSummaryReport", {}, "amounts at 2^63-1 added up"},
-    {"TCAdjust", "mnuReportsPrintTaxBill", {"quarvelcounty", "quarveldistrict"}, "the bill's numbers and amounts"},
     {"TCMaster", "mnuReportsPrintAdjustments", {}, "AssLand and the numbers at 2^31 and up"},
     {"TCMaster", "mnuReportsPrintLeftForCollectionReport", kWithReturns, "the returns' numbers"},
     {"TCMaster", "mnuReportsPrintReturnsProof", kCounties, "amounts at 2^63-1 added up"},
     {"TCMaster", "mnueReportsPrintReturnsProof", kSchools, "amounts at 2^63-1 added up"},
-    {"TCMaster", "mnuReportsPrintTaxBill", {"quarvelcounty", "quarveldistrict"}, "the bill's numbers and amounts"},
     {"TCReceipt", "mnuReportsPrintRecieptsBill", kSchools, "amounts at 2^63-1 added up"},
     {"TCReceipt", "mnuReportsPrintRecieptsRecnum", kSchools, "amounts at 2^63-1 added up"},
     {"TCVoidReceipt", "mnuReportsPrintRecieptsBill", {}, "amounts at 2^63-1 added up"},
@@ -196,8 +194,6 @@ const NotYetMended kNotYetMended[] = {
      "amounts at 2^63-1 added up"},
     {"TCVoidDistribution", "mnuReportsPrintSummaryReport", kSchools, "amounts at 2^63-1 added up"},
     // The school adjustment adds a bill's amounts.
-    {"TCAdjust", "mnuPaymentsAdjustTaxBill", kSchools, "the school forms' amounts at 2^63-1 added up"},
-    {"TCMaster", "mnuPaymentsAdjustTaxBill", {}, "amounts at 2^63-1 added up"},
 };
 
 const NotYetMended *NotYetMendedAt(const std::string &program, const std::string &table, const std::string &run)

@@ -2,6 +2,7 @@
 // refusals, the amounts worked out again, and what each recording writes.
 #include "BillsFixture.h"
 #include "Receipts.h"
+#include "TestEnvironment.h"
 
 #include "bills/frmAdjustTaxBill.h"
 
@@ -534,6 +535,50 @@ TEST_F(AdjustTaxBill, AHandedOverBillIsLookedUpWhenTheActionIsChosen)
     driver.Choose(form.cboAction, frmAdjustTaxBill::ActionAdjust);
     EXPECT_EQ(form.txtBillNo.Text(), kBill);
     EXPECT_EQ(driver.FocusedName(), "txtAssLand");
+}
+
+// Amounts another program stored too large to add up (ten-thousandths at
+// 2^63-1 beside another): the lookup says the row's largest amount by its
+// column and bill, as the form's other read failures, and changes nothing.
+TEST_F(AdjustTaxBill, AmountsTooLargeToAddUpAreNamedAtTheLookupAndNothingIsChanged)
+{
+    const struct Case {
+        const char *table, *column;
+        int action;
+    } cases[] = {
+        {"TCMaster", "County", frmAdjustTaxBill::ActionAdjust},
+        {"TCMaster", "PS3Face", frmAdjustTaxBill::ActionExonerate},
+        {"TCAdjust", "DTwp", frmAdjustTaxBill::ActionAdjust},
+        {"TCAdjust", "C1Face", frmAdjustTaxBill::ActionExonerate},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.table) + "." + c.column);
+        Execute("Delete from TCAdjust");
+        Execute("Update TCMaster set AdjFlag = ' ', PayFlag = ' ', Twp = 50 where BillNo = ?", {kBill});
+        if (std::string(c.table) == "TCAdjust") {
+            Execute("Insert into TCAdjust (Control, BillNo, AdjNo, Name, LandUse, Twp, Reason, AdjFlag) values "
+                    "('100001', ?, 0, 'SMITH', 'R', 50, 'FIX', 'A')",
+                    {kBill});
+            Execute("Update TCMaster set AdjFlag = 'A' where BillNo = ?", {kBill});
+        }
+        gcnWritable.ExecuteNative(std::string("Update ") + c.table + " set " + c.column +
+                                  " = 9223372036854775807 where BillNo = '    1'");
+        const long versions = Count("TCAdjust");
+        AnyMessages said;
+        LookUp(c.action, "1");
+        ASSERT_FALSE(said.messages.empty());
+        const auto &told = said.messages.back();
+        EXPECT_EQ(IconOf(told.style), vbCritical);
+        EXPECT_EQ(MessageLines(told.prompt)[0], "The bill could not be read; nothing was changed.");
+        EXPECT_NE(told.prompt.find(std::string(c.table) + "." + c.column + " of bill 1 holds 922337203685477.58"),
+                  std::string::npos)
+            << told.prompt;
+        EXPECT_EQ(Count("TCAdjust"), versions);
+        EXPECT_EQ(Value("Select PayFlag from TCMaster where BillNo = ?", {kBill}).text(), " ");
+        EXPECT_EQ(form.txtBillNo.Text(), "");
+        EXPECT_EQ(form.cboAction.ListIndex(), -1);
+        gcnWritable.ExecuteNative(std::string("Update ") + c.table + " set " + c.column + " = 0");
+    }
 }
 
 } // namespace
