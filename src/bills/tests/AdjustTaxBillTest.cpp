@@ -581,4 +581,46 @@ TEST_F(AdjustTaxBill, AmountsTooLargeToAddUpAreNamedAtTheLookupAndNothingIsChang
     }
 }
 
+// A face another program stored that an amount holds but its penalty amount
+// does not (900000000000000.00 and ten percent), of a body without a rate,
+// which keeps its face through the assessment's change: the form takes it for
+// no face, as one that does not read as money, rather than stopping as the
+// assessment is left; Accept refuses and records nothing. (A rated body's face
+// is worked out again from the assessment.)
+TEST_F(AdjustTaxBill, AFaceWhosePenaltyNoAmountHoldsIsRefusedAndNothingIsRecorded)
+{
+    for (const char *column : {"C1Face", "S3Face"}) {
+        SCOPED_TRACE(column);
+        Execute("Update TCMaster set C1Face = 0, S3Face = 0 where BillNo = ?", {kBill});
+        Execute(std::string("Update TCMaster set ") + column + " = 900000000000000 where BillNo = ?", {kBill});
+        LookUp(frmAdjustTaxBill::ActionAdjust, "1");
+        Retype(form.txtAssLand, "12000");
+        driver.Tab();
+        Retype(form.txtReason, "REVIEW");
+        dialogs.ExpectMessage({"Amounts must be numeric", kTitle, vbOKOnly | vbExclamation});
+        driver.Click(form.cmdAccept);
+        dialogs.Verify();
+        EXPECT_EQ(Count("TCAdjust"), 0);
+        EXPECT_EQ(Value("Select AdjFlag from TCMaster where BillNo = ?", {kBill}).text(), " ");
+        EXPECT_FALSE(form.mbBusy);
+        driver.Click(form.cmdClearScreen);
+    }
+}
+
+// A kept face of fifteen digits whose period amounts an amount holds: they are
+// worked out whole, not cut to their first digit where the cent is decided.
+TEST_F(AdjustTaxBill, AFaceOfFifteenDigitsHasItsWholePeriodAmounts)
+{
+    Execute("Update TCMaster set C1Face = 500000000000000 where BillNo = ?", {kBill});
+    LookUp(frmAdjustTaxBill::ActionAdjust, "1");
+    Retype(form.txtReason, "REVIEW");
+    dialogs.ExpectMessage("Adjustment Recorded");
+    driver.Click(form.cmdAccept);
+    db::Recordset v = Query("Select * from TCAdjust where BillNo = ?", {kBill});
+    ASSERT_FALSE(v.Eof());
+    EXPECT_EQ(v["C1Face"].money(), M("500000000000000"));
+    EXPECT_EQ(v["DC1Face"].money(), M("490000000000000"));
+    EXPECT_EQ(v["PC1Face"].money(), M("550000000000000"));
+}
+
 } // namespace
