@@ -623,4 +623,27 @@ TEST_F(AdjustTaxBill, AFaceOfFifteenDigitsHasItsWholePeriodAmounts)
     EXPECT_EQ(v["PC1Face"].money(), M("550000000000000"));
 }
 
+// A bill paid in full by a receipt whose amounts are too large to add up: the
+// refusal that tells what was paid says the receipt's largest amount instead.
+TEST_F(AdjustTaxBill, APaymentTooLargeToAddUpIsNamedByItsReceipt)
+{
+    Execute("Update TCMaster set PayFlag = 'F' where BillNo = ?", {kBill});
+    fixtures::Receipt paid;
+    paid.recNum = "201905150017";
+    paid.billNo = kBill;
+    paid.payFlag = "F";
+    paid.amounts = {{"County", M("100")}, {"Twp", M("50")}};
+    fixtures::AddReceipt(gcnWritable, Edition::County, paid);
+    gcnWritable.ExecuteNative("Update TCReceipt set Twp = 9223372036854775807");
+    AnyMessages said;
+    LookUp(frmAdjustTaxBill::ActionAdjust, "1");
+    ASSERT_EQ(said.messages.size(), 1u);
+    const auto &told = said.messages[0];
+    EXPECT_EQ(MessageLines(told.prompt)[0], "The bill could not be read; nothing was changed.");
+    EXPECT_NE(told.prompt.find("TCReceipt.Twp of receipt # 201905150017 holds 922337203685477.58"), std::string::npos)
+        << told.prompt;
+    EXPECT_EQ(Count("TCAdjust"), 0);
+    EXPECT_EQ(form.txtBillNo.Text(), "");
+}
+
 } // namespace
