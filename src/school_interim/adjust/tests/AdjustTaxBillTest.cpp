@@ -490,4 +490,32 @@ TEST_F(InterimAdjust, AmountsTooLargeToAddUpAreNamedAtTheLookupAndNothingIsChang
     }
 }
 
+// A face another program stored that an amount holds but its penalty amount
+// does not (900000000000000.00 and ten percent): the form takes it for no face,
+// as one that does not read as money, rather than stopping as the assessment
+// is left; Accept refuses and records nothing.
+TEST_F(InterimAdjust, AFaceWhosePenaltyNoAmountHoldsIsRefusedAndNothingIsRecorded)
+{
+    const struct Case {
+        const char *column, *message, *box;
+    } cases[] = {{"School", "School Amounts must be numeric", "txtSchool"},
+                 {"School1", "Amounts must be numeric", "txtSchool1"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.column);
+        Execute("Update TCMaster set School = 100, School1 = 0 where BillNo = ?", {kBill});
+        Execute(std::string("Update TCMaster set ") + c.column + " = 900000000000000 where BillNo = ?", {kBill});
+        LookUp(kAdjust, "2");
+        Retype(form->txtAssLand, "12000");
+        driver.Tab();
+        Retype(form->txtReason, "REVIEW");
+        dialogs.ExpectMessage({c.message, kTitle, vbOKOnly});
+        driver.Click(form->cmdAccept);
+        dialogs.Verify();
+        EXPECT_EQ(driver.FocusedName(), c.box);
+        EXPECT_EQ(Count("TCAdjust"), 0);
+        EXPECT_EQ(Master()["AdjFlag"].text(), " ");
+        driver.Click(form->cmdClearScreen);
+    }
+}
+
 } // namespace
