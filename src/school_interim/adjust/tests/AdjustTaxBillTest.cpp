@@ -461,6 +461,74 @@ TEST_F(InterimAdjust, LettersInTheOldAssessmentAreRefusedWhenTheBoxIsLeft)
     EXPECT_EQ(form->txtOldTotal.Text(), "0");
 }
 
+} // namespace
+
+// The installation's run number goes onto every row an action writes: one past
+// the programs' whole numbers is said naming its column, and nothing is
+// recorded; the largest they take is recorded as it stands.
+TEST_F(InterimAdjust, ARunNumberBeyondTheWholeNumbersIsNamedAndNothingIsRecorded)
+{
+    auto reopen = [this](const std::string &stored) {
+        Execute("Update tbl_District set IntNo = " + stored);
+        form->Unload();
+        form = &Instance<school_interim::frmAdjustTaxBill>();
+        form->Show();
+    };
+    for (const char *stored : {"2147483648", "1099511627776", "-2147483649"}) {
+        SCOPED_TRACE(stored);
+        reopen(stored);
+        const std::string named = std::string("tbl_District.IntNo of the installation row holds ") + stored +
+                                  (stored[0] == '-'
+                                       ? ", a number smaller than the programs can work with (at least -2147483648). "
+                                       : ", a number larger than the programs can work with (at most 2147483647). ") +
+                                  "Correct that row, or restore the last backup made before it was changed.";
+        LookUp(kAdjust, "2");
+        Retype(form->txtReason, "REASSESSED");
+        dialogs.ExpectMessage({"The adjustment was not recorded.\r\n" + named, kTitle, vbOKOnly | vbCritical});
+        driver.Click(form->cmdAccept);
+        dialogs.Verify();
+        driver.Click(form->cmdClearScreen);
+        dialogs.ExpectMessage("Do you want to exonerate this tax bill?", vbYes);
+        dialogs.ExpectMessage({"The exoneration was not recorded.\r\n" + named, kTitle, vbOKOnly | vbCritical});
+        LookUp(kExonerate, "2");
+        dialogs.Verify();
+        EXPECT_EQ(Count("TCAdjust"), 0);
+        db::Recordset m = Master();
+        EXPECT_EQ(m["AdjFlag"].text(), " ");
+        EXPECT_EQ(m["PayFlag"].text(), " ");
+    }
+    reopen("2147483647");
+    LookUp(kAdjust, "2");
+    Retype(form->txtReason, "REASSESSED");
+    AcceptRecorded();
+    EXPECT_EQ(Version(0)["IntNo"].toLong(), 2147483647);
+}
+
+// The old assessment is not open to the collector on an adjustment or an
+// exoneration: one past the programs' whole numbers is shown as stored and the
+// new version carries it as stored, not as 0.
+TEST_F(InterimAdjust, AnOldAssessmentBeyondTheWholeNumbersIsShownAndCarriedAsStored)
+{
+    Execute("Update TCMaster set OldLand = 1099511627776, OldImpr = 2147483648 where BillNo = ?", {kBill});
+    LookUp(kAdjust, "2");
+    EXPECT_EQ(form->txtOldLand.Text(), "1099511627776");
+    EXPECT_EQ(form->txtOldImpr.Text(), "2147483648");
+    EXPECT_EQ(form->txtOldTotal.Text(), "1101659111424");
+    Retype(form->txtSchool, "600");
+    driver.Tab();
+    Retype(form->txtReason, "REASSESSED");
+    AcceptRecorded();
+    ExonerateTheAdjustedBill();
+    for (int adjNo : {0, 1}) {
+        SCOPED_TRACE(adjNo);
+        EXPECT_EQ(Query("Select Count(*) as n from TCAdjust where BillNo = ? and AdjNo = ? and OldLand = "
+                        "1099511627776 and OldImpr = 2147483648",
+                        {kBill, adjNo})["n"]
+                      .toLong(),
+                  1);
+    }
+}
+
 // Amounts another program stored too large to add up (ten-thousandths at
 // 2^63-1 beside the bill's others): the lookup says the largest by its column
 // and bill, as the form's other read failures, and changes nothing.
@@ -517,5 +585,3 @@ TEST_F(InterimAdjust, AFaceWhosePenaltyNoAmountHoldsIsRefusedAndNothingIsRecorde
         driver.Click(form->cmdClearScreen);
     }
 }
-
-} // namespace
