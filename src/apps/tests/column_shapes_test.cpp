@@ -193,7 +193,6 @@ const NotYetMended kNotYetMended[] = {
     {"TCReceipt", "mnuDistributionPrintSchool", {"quarveldistrict", "quarveldistrictDistrict06"},
      "amounts at 2^63-1 added up"},
     {"TCVoidDistribution", "mnuReportsPrintSummaryReport", kSchools, "amounts at 2^63-1 added up"},
-    // The school adjustment adds a bill's amounts.
 };
 
 const NotYetMended *NotYetMendedAt(const std::string &program, const std::string &table, const std::string &run)
