@@ -6,6 +6,7 @@
 #include "AddressEntry.h"
 #include "FormSupport.h"
 
+#include "ledger/AmountsDue.h"
 #include "ledger/BillHistory.h"
 #include "ledger/BillNumbers.h"
 #include "ledger/BillVersions.h"
@@ -82,6 +83,14 @@ std::string ChangedSinceLookUp(ledger::AdjustmentStatus status, const std::strin
     case S::RateUnreadable: return UnreadableRateMessage("millage or percentage");
     }
     return "";
+}
+
+// Each row of a bill is shown with its amounts added up (the totals, the
+// installments): amounts too large for that are said naming the column and
+// the bill before the row is shown.
+void CheckAmountsAddUp(const db::Recordset &row)
+{
+    ledger::AmountsAddUp(row, ledger::BillTableOf(row), "bill " + vb::Trim(row["BillNo"].text()));
 }
 
 } // namespace
@@ -292,6 +301,7 @@ bool AdjustForm::LookUpChangeableBill(const std::string &billNo, int action)
         cmdClearScreen_Click();
         return false;
     }
+    CheckAmountsAddUp(mrsMaster);
     mrsBill = &mrsMaster;
     ShowBillOnForm();
     const std::string payFlag = ledger::flag::Letter(mrsMaster["PayFlag"]);
@@ -299,6 +309,7 @@ bool AdjustForm::LookUpChangeableBill(const std::string &billNo, int action)
     ShowBillHistory(history.adjusted, history.moved, mrsAdjust, mrsAddress,
                     {kTitle,
                      [this, &billNo](db::Recordset &version) {
+                         CheckAmountsAddUp(version);
                          mrsBill = &version;
                          ShowBillOnForm();
                          // A version number the programs cannot hold would give the next

@@ -292,7 +292,19 @@ int frmAdjustTaxBill::ComputeDiscountPenalty()
             continue;
         }
         FaceBox(b).SetText(face->toString());
-        bills::PeriodAmounts p = bills::PeriodAmountsOf(rates, b, *face);
+        // A face stored by another program can be one an amount holds whose
+        // penalty amount is not: the body is refused as a face the form cannot
+        // take, its amounts left as they were.
+        bills::PeriodAmounts p;
+        try {
+            p = bills::PeriodAmountsOf(rates, b, *face);
+        } catch (const vb::Error &e) {
+            if (e.number() != vb::ErrorNumber::Overflow)
+                throw;
+            if (unreadable < 0)
+                unreadable = b;
+            continue;
+        }
         mcurDiscount[b] = p.discount;
         mcurPenalty[b] = p.penalty;
     }

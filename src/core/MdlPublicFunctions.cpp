@@ -71,8 +71,10 @@ double RoundTo(double value, double decimals)
     // The whole number that x writes with 15 significant digits: 100.99999999999999
     // is written "101" and gives 1.01 for 1.005.
     std::string written = vb::DoubleToString(x);
+    // From 1e15 on it is written with an exponent ("8.775E+16"), already whole:
+    // cut at its point it would read as 8.
     std::size_t point = written.find('.');
-    if (point != std::string::npos)
+    if (point != std::string::npos && written.find('E') == std::string::npos)
         written.erase(point);
     return vb::Val(written) / scale + 0.0; // + 0.0 turns a negative zero into zero
 }

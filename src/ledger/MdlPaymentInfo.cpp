@@ -1,4 +1,5 @@
 #include "ledger/MdlPaymentInfo.h"
+#include "ledger/StoredNumbers.h"
 
 #include "core/Database.h"
 #include "core/Globals.h"
@@ -130,8 +131,10 @@ std::string PaidInFullText(const std::string &billNo, const std::string &payFlag
         checkNum = receipts["CheckNum"].text();
         // What the receipt applied to the bill: faces and period differences,
         // not the overage or the refund.
-        for (const char *column : amountColumns)
-            paid += receipts[column].money();
+        AddedUp(receipts, "TCReceipt", "receipt # " + recNum, [&] {
+            for (const char *column : amountColumns)
+                paid += receipts[column].money();
+        });
     }
     receipts.Close();
     const std::string letter = flag::Letter(payFlag);

@@ -1,3 +1,4 @@
+#include "ledger/AmountsDue.h"
 #include "ledger/BillVersions.h"
 #include "ledger/StoredFlags.h"
 #include "ledger/StoredNumbers.h"
@@ -227,6 +228,9 @@ void BillLookupForm::cmdOK_Click()
     // Nothing of a bill that cannot be printed whole is sent.
     std::string failure, fitted;
     try {
+        // The bill's totals are added up from its amounts: ones too large for
+        // that are said by their column before anything is drawn.
+        ledger::AmountsAddUp(rsBill, ledger::BillTableOf(rsBill), "bill " + vb::Trim(rsBill["BillNo"].text()));
         failure = ReadPrintValues();
         if (failure.empty()) {
             PrintBillNotice();

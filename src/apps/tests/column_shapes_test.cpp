@@ -174,11 +174,9 @@ const std::set<std::string> kSchools = {"quarveldistrict", "quarveldistrictDistr
                                         "quarveldistrictinterim2"};
 const std::set<std::string> kWithReturns = {"quarvelcounty", "quarveldistrict", "quarveldistrictDistrict06"};
 const NotYetMended kNotYetMended[] = {
-    // The printed reports and bills add a row's amounts where a sum of amounts
-    // at 2^63-1 goes past what an amount holds, or read a number as 32 bits.
+    // The printed reports add a row's amounts where a sum of amounts at 2^63-1
+    // goes past what an amount holds.
     {"TCAdjust", "mnuReportsPrintSummaryReport", {}, "amounts at 2^63-1 added up"},
-    {"TCAdjust", "mnuReportsPrintTaxBill", {"quarvelcounty", "quarveldistrict"}, "the bill's numbers and amounts"},
-    {"TCMaster", "mnuReportsPrintTaxBill", {"quarvelcounty", "quarveldistrict"}, "the bill's numbers and amounts"},
     {"TCReceipt", "mnuReportsPrintRecieptsBill", kSchools, "amounts at 2^63-1 added up"},
     {"TCReceipt", "mnuReportsPrintRecieptsRecnum", kSchools, "amounts at 2^63-1 added up"},
     {"TCVoidReceipt", "mnuReportsPrintRecieptsBill", {}, "amounts at 2^63-1 added up"},
@@ -188,9 +186,6 @@ const NotYetMended kNotYetMended[] = {
     {"TCReceipt", "mnuDistributionPrintSchool", {"quarveldistrict", "quarveldistrictDistrict06"},
      "amounts at 2^63-1 added up"},
     {"TCVoidDistribution", "mnuReportsPrintSummaryReport", kSchools, "amounts at 2^63-1 added up"},
-    // The school adjustment adds a bill's amounts.
-    {"TCAdjust", "mnuPaymentsAdjustTaxBill", kSchools, "the school forms' amounts at 2^63-1 added up"},
-    {"TCMaster", "mnuPaymentsAdjustTaxBill", {}, "amounts at 2^63-1 added up"},
 };
 
 const NotYetMended *NotYetMendedAt(const std::string &program, const std::string &table, const std::string &run)

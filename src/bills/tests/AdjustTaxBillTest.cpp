@@ -2,6 +2,7 @@
 // refusals, the amounts worked out again, and what each recording writes.
 #include "BillsFixture.h"
 #include "Receipts.h"
+#include "TestEnvironment.h"
 
 #include "bills/frmAdjustTaxBill.h"
 
@@ -534,6 +535,115 @@ TEST_F(AdjustTaxBill, AHandedOverBillIsLookedUpWhenTheActionIsChosen)
     driver.Choose(form.cboAction, frmAdjustTaxBill::ActionAdjust);
     EXPECT_EQ(form.txtBillNo.Text(), kBill);
     EXPECT_EQ(driver.FocusedName(), "txtAssLand");
+}
+
+// Amounts another program stored too large to add up (ten-thousandths at
+// 2^63-1 beside another): the lookup says the row's largest amount by its
+// column and bill, as the form's other read failures, and changes nothing.
+TEST_F(AdjustTaxBill, AmountsTooLargeToAddUpAreNamedAtTheLookupAndNothingIsChanged)
+{
+    const struct Case {
+        const char *table, *column;
+        int action;
+    } cases[] = {
+        {"TCMaster", "County", frmAdjustTaxBill::ActionAdjust},
+        {"TCMaster", "PS3Face", frmAdjustTaxBill::ActionExonerate},
+        {"TCAdjust", "DTwp", frmAdjustTaxBill::ActionAdjust},
+        {"TCAdjust", "C1Face", frmAdjustTaxBill::ActionExonerate},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.table) + "." + c.column);
+        Execute("Delete from TCAdjust");
+        Execute("Update TCMaster set AdjFlag = ' ', PayFlag = ' ', Twp = 50 where BillNo = ?", {kBill});
+        if (std::string(c.table) == "TCAdjust") {
+            Execute("Insert into TCAdjust (Control, BillNo, AdjNo, Name, LandUse, Twp, Reason, AdjFlag) values "
+                    "('100001', ?, 0, 'SMITH', 'R', 50, 'FIX', 'A')",
+                    {kBill});
+            Execute("Update TCMaster set AdjFlag = 'A' where BillNo = ?", {kBill});
+        }
+        gcnWritable.ExecuteNative(std::string("Update ") + c.table + " set " + c.column +
+                                  " = 9223372036854775807 where BillNo = '    1'");
+        const long versions = Count("TCAdjust");
+        AnyMessages said;
+        LookUp(c.action, "1");
+        ASSERT_FALSE(said.messages.empty());
+        const auto &told = said.messages.back();
+        EXPECT_EQ(IconOf(told.style), vbCritical);
+        EXPECT_EQ(MessageLines(told.prompt)[0], "The bill could not be read; nothing was changed.");
+        EXPECT_NE(told.prompt.find(std::string(c.table) + "." + c.column + " of bill 1 holds 922337203685477.58"),
+                  std::string::npos)
+            << told.prompt;
+        EXPECT_EQ(Count("TCAdjust"), versions);
+        EXPECT_EQ(Value("Select PayFlag from TCMaster where BillNo = ?", {kBill}).text(), " ");
+        EXPECT_EQ(form.txtBillNo.Text(), "");
+        EXPECT_EQ(form.cboAction.ListIndex(), -1);
+        gcnWritable.ExecuteNative(std::string("Update ") + c.table + " set " + c.column + " = 0");
+    }
+}
+
+// A face another program stored that an amount holds but its penalty amount
+// does not (900000000000000.00 and ten percent), of a body without a rate,
+// which keeps its face through the assessment's change: the form takes it for
+// no face, as one that does not read as money, rather than stopping as the
+// assessment is left; Accept refuses and records nothing. (A rated body's face
+// is worked out again from the assessment.)
+TEST_F(AdjustTaxBill, AFaceWhosePenaltyNoAmountHoldsIsRefusedAndNothingIsRecorded)
+{
+    for (const char *column : {"C1Face", "S3Face"}) {
+        SCOPED_TRACE(column);
+        Execute("Update TCMaster set C1Face = 0, S3Face = 0 where BillNo = ?", {kBill});
+        Execute(std::string("Update TCMaster set ") + column + " = 900000000000000 where BillNo = ?", {kBill});
+        LookUp(frmAdjustTaxBill::ActionAdjust, "1");
+        Retype(form.txtAssLand, "12000");
+        driver.Tab();
+        Retype(form.txtReason, "REVIEW");
+        dialogs.ExpectMessage({"Amounts must be numeric", kTitle, vbOKOnly | vbExclamation});
+        driver.Click(form.cmdAccept);
+        dialogs.Verify();
+        EXPECT_EQ(Count("TCAdjust"), 0);
+        EXPECT_EQ(Value("Select AdjFlag from TCMaster where BillNo = ?", {kBill}).text(), " ");
+        EXPECT_FALSE(form.mbBusy);
+        driver.Click(form.cmdClearScreen);
+    }
+}
+
+// A kept face of fifteen digits whose period amounts an amount holds: they are
+// worked out whole, not cut to their first digit where the cent is decided.
+TEST_F(AdjustTaxBill, AFaceOfFifteenDigitsHasItsWholePeriodAmounts)
+{
+    Execute("Update TCMaster set C1Face = 500000000000000 where BillNo = ?", {kBill});
+    LookUp(frmAdjustTaxBill::ActionAdjust, "1");
+    Retype(form.txtReason, "REVIEW");
+    dialogs.ExpectMessage("Adjustment Recorded");
+    driver.Click(form.cmdAccept);
+    db::Recordset v = Query("Select * from TCAdjust where BillNo = ?", {kBill});
+    ASSERT_FALSE(v.Eof());
+    EXPECT_EQ(v["C1Face"].money(), M("500000000000000"));
+    EXPECT_EQ(v["DC1Face"].money(), M("490000000000000"));
+    EXPECT_EQ(v["PC1Face"].money(), M("550000000000000"));
+}
+
+// A bill paid in full by a receipt whose amounts are too large to add up: the
+// refusal that tells what was paid says the receipt's largest amount instead.
+TEST_F(AdjustTaxBill, APaymentTooLargeToAddUpIsNamedByItsReceipt)
+{
+    Execute("Update TCMaster set PayFlag = 'F' where BillNo = ?", {kBill});
+    fixtures::Receipt paid;
+    paid.recNum = "201905150017";
+    paid.billNo = kBill;
+    paid.payFlag = "F";
+    paid.amounts = {{"County", M("100")}, {"Twp", M("50")}};
+    fixtures::AddReceipt(gcnWritable, Edition::County, paid);
+    gcnWritable.ExecuteNative("Update TCReceipt set Twp = 9223372036854775807");
+    AnyMessages said;
+    LookUp(frmAdjustTaxBill::ActionAdjust, "1");
+    ASSERT_EQ(said.messages.size(), 1u);
+    const auto &told = said.messages[0];
+    EXPECT_EQ(MessageLines(told.prompt)[0], "The bill could not be read; nothing was changed.");
+    EXPECT_NE(told.prompt.find("TCReceipt.Twp of receipt # 201905150017 holds 922337203685477.58"), std::string::npos)
+        << told.prompt;
+    EXPECT_EQ(Count("TCAdjust"), 0);
+    EXPECT_EQ(form.txtBillNo.Text(), "");
 }
 
 } // namespace

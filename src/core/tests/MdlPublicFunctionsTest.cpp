@@ -86,6 +86,9 @@ TEST(RoundTo, HalfAwayFromZeroOnFifteenDigits)
         {12.3456, 3, 12.346},
         {100, 2, 100},
         {1.005, 2.4, 1.01}, // the decimals round to 2
+        {877500000000000, 2, 877500000000000}, // x is 8.775E+16, whole already
+        {-877500000000000, 2, -877500000000000},
+        {12345678901234.5, 0, 12345678901235}, // x is 12345678901235 itself, below 1e15
     };
     for (const auto &c : cases)
         EXPECT_EQ(RoundTo(c.value, c.decimals), c.expected) << c.value << " to " << c.decimals;

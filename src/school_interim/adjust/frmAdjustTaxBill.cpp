@@ -17,7 +17,10 @@
 #include "bills/FormLayout.h"
 #include "bills/FormSupport.h"
 
+#include "vb/Error.h"
 #include "vb/Runtime.h"
+
+#include <cmath>
 
 using core::EntryDate;
 using core::ShowPaymentInfoText;
@@ -233,7 +236,23 @@ void frmAdjustTaxBill::ComputeDiscountPenalty()
     for (TextBox *t : {&txtSchool, &txtSchool1})
         if (std::optional<Currency> cents = bills::CentsOf(t->Text()))
             t->SetText(cents->toString());
-    const InterimAmounts a = ComputeInterimAmounts(Rates(), MoneyOr0(txtSchool), MoneyOr0(txtSchool1));
+    // A face another program stored can be one an amount holds whose penalty
+    // amount, or whose total with the other face, is not: the larger face is
+    // refused as one the form cannot take, its amounts left as they were.
+    const Currency school = MoneyOr0(txtSchool), school1 = MoneyOr0(txtSchool1);
+    InterimAmounts a;
+    unworkable_ = nullptr;
+    try {
+        a = ComputeInterimAmounts(Rates(), school, school1);
+    } catch (const vb::Error &e) {
+        if (e.number() != vb::ErrorNumber::Overflow)
+            throw;
+        unworkable_ = std::fabs(school1.toDouble()) > std::fabs(school.toDouble()) ? &txtSchool1 : &txtSchool;
+        txtTotal.SetText("");
+        txtSchool.SetText(bills::MoneyText(txtSchool.Text()));
+        txtSchool1.SetText(bills::MoneyText(txtSchool1.Text()));
+        return;
+    }
     mcurSDiscount = a.sDiscount;
     mcurSPenalty = a.sPenalty;
     mcurS1Discount = a.s1Discount;
@@ -342,6 +361,9 @@ bool frmAdjustTaxBill::CheckAmounts()
 
 bool frmAdjustTaxBill::CheckComputedAmounts()
 {
+    if (unworkable_)
+        return Refuse(unworkable_ == &txtSchool ? "School Amounts must be numeric" : "Amounts must be numeric",
+                      kTitle, 0, unworkable_);
     // Every number written must read as what it stands for, whichever way the
     // boxes were left.
     if (!WholeNumbersGiven({{txtAssLand, "Assessed land must be numeric"},

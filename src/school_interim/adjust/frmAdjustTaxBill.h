@@ -88,6 +88,9 @@ private:
     vb::Variant mvIntNo;
     // The interim date the rows carry, once Accept has read it.
     vb::Variant intDate_;
+    // The face whose period amounts, or whose total with the other, the last
+    // computation could not hold; null when it held them all.
+    forms::TextBox *unworkable_ = nullptr;
 };
 
 } // namespace school_interim

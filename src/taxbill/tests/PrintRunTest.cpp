@@ -2,6 +2,7 @@
 // reference values read for every run, and the runs that stop: no printer, a
 // missing reference row, an error part-way (nothing half printed is sent).
 #include "TaxBillFixture.h"
+#include "TestEnvironment.h"
 
 #include "taxbill/BillPrintContext.h"
 #include "taxbill/frmPrintTaxBill.h"
@@ -139,19 +140,25 @@ TEST_F(PrintRunTest, WithoutAnInstallationRowNothingPrints)
 
 TEST_F(PrintRunTest, AnErrorPartWayDiscardsTheJobAndTheNextBillPrintsAlone)
 {
-    // Amounts whose total is beyond money's range fail when the total tax due
-    // prints, with the title bar, the payee and the tax rows already drawn.
-    Execute("Update TCMaster set Twp = 900000000000000, S1Face = 900000000000000 where BillNo = ?", {kBill});
+    // Assessments whose total is beyond the whole numbers stop the run at the
+    // property block, with the title bar, the payee and the tax rows already drawn.
+    gcnWritable.ExecuteNative("Update TCMaster set AssLand = 9223372036854775807 where BillNo = '    1'");
     frmPrintTaxBill &form = OpenForm();
     LookUp(form, "1");
-    dialogs.ExpectMessage({"The tax bill was not printed.\r\nOverflow", "Print Tax Bill", vbOKOnly | vbCritical});
-    driver.Click(form.cmdOK);
-    dialogs.Verify();
+    {
+        AnyMessages said;
+        driver.Click(form.cmdOK);
+        ASSERT_EQ(said.messages.size(), 1u);
+        EXPECT_EQ(MessageLines(said.messages[0].prompt)[0], "The tax bill was not printed.");
+        EXPECT_NE(said.messages[0].prompt.find("TCMaster.AssImpr of bill 1"), std::string::npos)
+            << said.messages[0].prompt;
+        EXPECT_EQ(IconOf(said.messages[0].style), vbCritical);
+    }
     EXPECT_TRUE(RecordedJobs().empty());
     EXPECT_TRUE(form.IsLoaded());
     EXPECT_FALSE(form.mbBusy);
 
-    Execute("Update TCMaster set Twp = 70, S1Face = 26.25 where BillNo = ?", {kBill});
+    Execute("Update TCMaster set AssLand = 10000 where BillNo = ?", {kBill});
     frmPrintTaxBill &again = OpenForm();
     LookUp(again, "1");
     dialogs.ExpectMessage("Printing Complete.");

@@ -3,9 +3,12 @@
 // rather than printing as .000 on a bill fit to mail; an assessment beyond the
 // whole numbers prints as stored.
 #include "TaxBillFixture.h"
+#include "TestEnvironment.h"
 
 #include "taxbill/frmPrintTaxBill.h"
 #include "tools/Schema.h"
+
+#include "core/WritableDatabase.h"
 
 #include "printing/Recording.h"
 
@@ -131,6 +134,40 @@ TEST_F(StoredValuesTest, AnAssessmentBeyondTheWholeNumbersPrintsAsStored)
     const printing::Page &page = RecordedJobs()[0].pages.at(0);
     EXPECT_FALSE(All(page, "1099511627776").empty());
     EXPECT_FALSE(All(page, "1099511652776").empty());
+}
+
+// Amounts another program stored too large to add up (ten-thousandths at
+// 2^63-1 beside the bill's others): the bill is not printed, its largest
+// amount named by column and bill, whether the bill as billed or its version.
+TEST_F(StoredValuesTest, AmountsTooLargeToAddUpStopTheBillNamingTheColumn)
+{
+    const struct Case {
+        const char *table, *column;
+    } cases[] = {{"TCMaster", "County"}, {"TCMaster", "PS2Face"}, {"TCAdjust", "DTwp"}, {"TCAdjust", "C2Face"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.table) + "." + c.column);
+        Execute("Delete from TCAdjust");
+        Execute("Update TCMaster set AdjFlag = ' ' where BillNo = ?", {kBill});
+        if (std::string(c.table) == "TCAdjust")
+            AddAdjustment(0, "SMITH JOHN", 10000, "161.00");
+        core::gcnWritable.ExecuteNative(std::string("Update ") + c.table + " set " + c.column +
+                                        " = 9223372036854775807 where BillNo = '    1'");
+        printing::ClearRecordedJobs();
+        frmPrintTaxBill &form = OpenForm();
+        AnyMessages said;
+        LookUp(form, "1");
+        said.messages.clear();
+        driver.Click(form.cmdOK);
+        ASSERT_EQ(said.messages.size(), 1u);
+        const std::string &told = said.messages[0].prompt;
+        EXPECT_EQ(MessageLines(told)[0], "The tax bill was not printed.");
+        EXPECT_NE(told.find(std::string(c.table) + "." + c.column + " of bill 1 holds 922337203685477.58"),
+                  std::string::npos)
+            << told;
+        EXPECT_TRUE(RecordedJobs().empty());
+        form.Unload();
+        core::gcnWritable.ExecuteNative(std::string("Update ") + c.table + " set " + c.column + " = 0");
+    }
 }
 
 } // namespace

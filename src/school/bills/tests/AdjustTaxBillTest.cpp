@@ -4,6 +4,7 @@
 
 #include "Receipts.h"
 #include "Retype.h"
+#include "TestEnvironment.h"
 
 #include "school/bills/frmAdjustTaxBill.h"
 
@@ -635,6 +636,47 @@ TEST_F(AdjustTaxBill, ATypedDebtAmountWithoutADebtMillageKeepsItsPeriodAmounts)
     EXPECT_EQ(v["School1"].money(), Money("50"));
     EXPECT_EQ(v["S1Discount"].money(), Money("49"));
     EXPECT_EQ(v["S1Penalty"].money(), Money("55"));
+}
+
+// Amounts another program stored too large to add up (ten-thousandths at
+// 2^63-1 beside the bill's others): the lookup says the row's largest amount
+// by its column and bill, as the form's other read failures, and changes nothing.
+TEST_F(AdjustTaxBill, AmountsTooLargeToAddUpAreNamedAtTheLookupAndNothingIsChanged)
+{
+    const struct Case {
+        const char *table, *column, *action;
+    } cases[] = {
+        {"TCMaster", "School", "Adjust An Existing Tax Bill"},
+        {"TCMaster", "PenPayment3", "Exonerate An Existing Tax Bill"},
+        {"TCAdjust", "SPenalty", "Adjust An Existing Tax Bill"},
+        {"TCAdjust", "ExcFace", "Exonerate An Existing Tax Bill"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.table) + "." + c.column);
+        Execute("Delete from TCAdjust");
+        Execute("Update TCMaster set AdjFlag = ' ', PayFlag = ' ' where BillNo = ?", {kBill});
+        if (std::string(c.table) == "TCAdjust") {
+            AddVersion(0, "FIRST VERSION", "110");
+            Execute("Update TCMaster set AdjFlag = 'A' where BillNo = ?", {kBill});
+        }
+        gcnWritable.ExecuteNative(std::string("Update ") + c.table + " set " + c.column +
+                                  " = 9223372036854775807 where BillNo = '    1'");
+        const long versions = Count("TCAdjust");
+        AnyMessages said;
+        LookUp(c.action, "1");
+        ASSERT_FALSE(said.messages.empty());
+        const auto &told = said.messages.back();
+        EXPECT_EQ(IconOf(told.style), vbCritical);
+        EXPECT_EQ(MessageLines(told.prompt)[0], "The bill could not be read; nothing was changed.");
+        EXPECT_NE(told.prompt.find(std::string(c.table) + "." + c.column + " of bill 1 holds 922337203685477.58"),
+                  std::string::npos)
+            << told.prompt;
+        EXPECT_EQ(Count("TCAdjust"), versions);
+        EXPECT_EQ(Value("Select PayFlag from TCMaster where BillNo = ?", {kBill}).text(), " ");
+        EXPECT_EQ(form.txtBillNo.Text(), "");
+        EXPECT_EQ(form.cboAction.ListIndex(), -1);
+        gcnWritable.ExecuteNative(std::string("Update ") + c.table + " set " + c.column + " = 0");
+    }
 }
 
 } // namespace

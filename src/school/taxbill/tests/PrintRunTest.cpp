@@ -2,11 +2,13 @@
 // refusals that print nothing, the options, the current version and address, and
 // the choice of layout.
 #include "SchoolBillFixture.h"
+#include "TestEnvironment.h"
 
 #include "school/taxbill/frmPrintTaxBill.h"
 
 #include "core/Database.h"
 #include "core/Globals.h"
+#include "core/WritableDatabase.h"
 
 #include "printing/Recording.h"
 
@@ -364,6 +366,51 @@ TEST_F(PrintRunTest, AFailureHalfWayThroughTheBillSendsNothingAndReportsNoSucces
     EXPECT_EQ(Jobs(), 0u);
     dialogs.Verify();
     EXPECT_TRUE(form.IsLoaded());
+}
+
+// Amounts another program stored too large to add up (ten-thousandths at
+// 2^63-1 beside the bill's others): the bill page is not printed, the largest
+// amount named by column and bill, whether the bill as billed or its version;
+// the address page, which adds none, still prints.
+TEST_F(PrintRunTest, AmountsTooLargeToAddUpStopTheBillPageNamingTheColumn)
+{
+    const struct Case {
+        const char *table, *column;
+        int option; // 0 bill, 1 address, 2 both
+        bool printed;
+    } cases[] = {
+        {"TCMaster", "School", 0, false},  {"TCMaster", "Payment2", 2, false}, {"TCAdjust", "SPenalty", 0, false},
+        {"TCAdjust", "HSReduction", 2, false}, {"TCMaster", "School", 1, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.table) + "." + c.column + " option " + std::to_string(c.option));
+        Execute("Delete from TCAdjust");
+        SetBill("AdjFlag = ' '");
+        if (std::string(c.table) == "TCAdjust")
+            AddAdjustment(0, "ADJUSTED", "1000");
+        core::gcnWritable.ExecuteNative(std::string("Update ") + c.table + " set " + c.column +
+                                        " = 9223372036854775807 where BillNo = '    1'");
+        printing::ClearRecordedJobs();
+        auto &form = OpenForm();
+        form.txtBillNo.SetText("1");
+        (c.option == 0 ? form.optBill : c.option == 1 ? form.optAddress : form.optBillAddress).SetValue(true);
+        AnyMessages said;
+        form.cmdOK_Click();
+        ASSERT_EQ(said.messages.size(), 1u);
+        const std::string &told = said.messages[0].prompt;
+        if (c.printed) {
+            EXPECT_EQ(told, "Printing Complete.");
+            EXPECT_EQ(Jobs(), 1u);
+        } else {
+            EXPECT_EQ(forms::MessageLines(told)[0], "The tax bill was not printed.");
+            EXPECT_NE(told.find(std::string(c.table) + "." + c.column + " of bill 1 holds 922337203685477.58"),
+                      std::string::npos)
+                << told;
+            EXPECT_EQ(Jobs(), 0u);
+        }
+        form.Unload();
+        core::gcnWritable.ExecuteNative(std::string("Update ") + c.table + " set " + c.column + " = 0");
+    }
 }
 
 } // namespace

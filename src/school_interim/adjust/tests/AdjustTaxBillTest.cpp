@@ -6,11 +6,13 @@
 
 #include "core/Database.h"
 #include "core/Globals.h"
+#include "core/WritableDatabase.h"
 
 #include "db/Codec.h"
 #include "vb/Runtime.h"
 
 #include "DatabaseFileCheck.h"
+#include "TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -524,5 +526,62 @@ TEST_F(InterimAdjust, AnOldAssessmentBeyondTheWholeNumbersIsShownAndCarriedAsSto
                         {kBill, adjNo})["n"]
                       .toLong(),
                   1);
+    }
+}
+
+// Amounts another program stored too large to add up (ten-thousandths at
+// 2^63-1 beside the bill's others): the lookup says the largest by its column
+// and bill, as the form's other read failures, and changes nothing.
+TEST_F(InterimAdjust, AmountsTooLargeToAddUpAreNamedAtTheLookupAndNothingIsChanged)
+{
+    const struct Case {
+        const char *column, *action;
+    } cases[] = {{"School", kAdjust}, {"S1Penalty", kExonerate}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.column);
+        Execute("Update TCMaster set School = 100 where BillNo = ?", {kBill});
+        core::gcnWritable.ExecuteNative(std::string("Update TCMaster set ") + c.column +
+                                        " = 9223372036854775807 where BillNo = '    2'");
+        AnyMessages said;
+        LookUp(c.action, "2");
+        ASSERT_FALSE(said.messages.empty());
+        const auto &told = said.messages.back();
+        EXPECT_EQ(IconOf(told.style), vbCritical);
+        EXPECT_EQ(MessageLines(told.prompt)[0], "The bill could not be read; nothing was changed.");
+        EXPECT_NE(told.prompt.find(std::string("TCMaster.") + c.column + " of bill 2 holds 922337203685477.58"),
+                  std::string::npos)
+            << told.prompt;
+        EXPECT_EQ(Count("TCAdjust"), 0);
+        EXPECT_EQ(Master()["PayFlag"].text(), " ");
+        EXPECT_EQ(form->txtBillNo.Text(), "");
+        core::gcnWritable.ExecuteNative(std::string("Update TCMaster set ") + c.column + " = 0");
+    }
+}
+
+// A face another program stored that an amount holds but its penalty amount
+// does not (900000000000000.00 and ten percent): the form takes it for no face,
+// as one that does not read as money, rather than stopping as the assessment
+// is left; Accept refuses and records nothing.
+TEST_F(InterimAdjust, AFaceWhosePenaltyNoAmountHoldsIsRefusedAndNothingIsRecorded)
+{
+    const struct Case {
+        const char *column, *message, *box;
+    } cases[] = {{"School", "School Amounts must be numeric", "txtSchool"},
+                 {"School1", "Amounts must be numeric", "txtSchool1"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.column);
+        Execute("Update TCMaster set School = 100, School1 = 0 where BillNo = ?", {kBill});
+        Execute(std::string("Update TCMaster set ") + c.column + " = 900000000000000 where BillNo = ?", {kBill});
+        LookUp(kAdjust, "2");
+        Retype(form->txtAssLand, "12000");
+        driver.Tab();
+        Retype(form->txtReason, "REVIEW");
+        dialogs.ExpectMessage({c.message, kTitle, vbOKOnly});
+        driver.Click(form->cmdAccept);
+        dialogs.Verify();
+        EXPECT_EQ(driver.FocusedName(), c.box);
+        EXPECT_EQ(Count("TCAdjust"), 0);
+        EXPECT_EQ(Master()["AdjFlag"].text(), " ");
+        driver.Click(form->cmdClearScreen);
     }
 }
