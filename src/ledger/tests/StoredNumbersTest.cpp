@@ -2,6 +2,7 @@
 // row, and by the side it lies beyond.
 #include "ledger/StoredNumbers.h"
 #include "ledger/AmountsDue.h"
+#include "ledger/InstallmentsPaid.h"
 
 #include "core/Database.h"
 #include "core/WritableDatabase.h"
@@ -98,6 +99,31 @@ TEST_F(AmountsTooLarge, ABillsAmountsTooLargeToAddUpAreSaidByTheLargestColumnAnd
             EXPECT_NE(std::string(e.what()).find(c.said), std::string::npos) << e.what();
         }
     }
+}
+
+// The installments a bill's receipts took, over several receipts past what an
+// amount holds, are said by the receipt that takes the sum there; each alone
+// at the most an amount holds is read as stored.
+TEST(InstallmentsTook, ReceiptsTooLargeToAddUpAreSaidByTheReceipt)
+{
+    fixtures::TempDatabase db{Edition::School};
+    fixtures::OpenProgramDatabase(db.connectionString());
+    const std::string half = "4611686018427387904"; // 2^62 ten-thousandths
+    gcnWritable.ExecuteNative("INSERT INTO TCReceipt (RecNum, BillNo, Payment1) VALUES ('201905010001', '  800', 9223372036854775807)");
+    EXPECT_EQ(InstallmentsTook(core::gcnDatabase, vb::Variant("  800"))[0].raw(), std::numeric_limits<int64_t>::max());
+    gcnWritable.ExecuteNative("DELETE FROM TCReceipt");
+    for (const char *recNum : {"201905010001", "201905010002"})
+        gcnWritable.ExecuteNative(std::string("INSERT INTO TCReceipt (RecNum, BillNo, Payment2) VALUES ('") + recNum +
+                                  "', '  800', " + half + ")");
+    try {
+        InstallmentsTook(core::gcnDatabase, vb::Variant("  800"));
+        ADD_FAILURE() << "read";
+    } catch (const vb::Error &e) {
+        EXPECT_EQ(e.number(), vb::ErrorNumber::Overflow);
+        EXPECT_NE(std::string(e.what()).find("TCReceipt.Payment2 of receipt # 201905010002"), std::string::npos)
+            << e.what();
+    }
+    fixtures::CloseProgramDatabase();
 }
 
 } // namespace
