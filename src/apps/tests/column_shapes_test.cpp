@@ -179,22 +179,12 @@ const NotYetMended kNotYetMended[] = {
     {"TCAdjust", "mnuReportsPrintLeftForCollectionReport", kWithReturns, "the returns' numbers"},
     {"TCAdjust", "mnuReportsPrintReturnsProof", kCounties, "the returns' numbers"},
     {"TCAdjust", "mnueReportsPrintReturnsProof", kSchools, "the returns' numbers"},
-    {"TCAdjust", "mnuReportsPrintSummaryReport", {}, "amounts at 2^63-1 added up"},
     {"TCAdjust", "mnuReportsPrintTaxBill", {"quarvelcounty", "quarveldistrict"}, "the bill's numbers and amounts"},
     {"TCMaster", "mnuReportsPrintAdjustments", {}, "AssLand and the numbers at 2^31 and up"},
     {"TCMaster", "mnuReportsPrintLeftForCollectionReport", kWithReturns, "the returns' numbers"},
     {"TCMaster", "mnuReportsPrintReturnsProof", kCounties, "amounts at 2^63-1 added up"},
     {"TCMaster", "mnueReportsPrintReturnsProof", kSchools, "amounts at 2^63-1 added up"},
     {"TCMaster", "mnuReportsPrintTaxBill", {"quarvelcounty", "quarveldistrict"}, "the bill's numbers and amounts"},
-    {"TCReceipt", "mnuReportsPrintRecieptsBill", kSchools, "amounts at 2^63-1 added up"},
-    {"TCReceipt", "mnuReportsPrintRecieptsRecnum", kSchools, "amounts at 2^63-1 added up"},
-    {"TCVoidReceipt", "mnuReportsPrintRecieptsBill", {}, "amounts at 2^63-1 added up"},
-    {"TCVoidReceipt", "mnuReportsPrintRecieptsRecnum", {}, "amounts at 2^63-1 added up"},
-    // The batch rows keep a receipt's amounts as stored; the school's
-    // distribution report adds them up.
-    {"TCReceipt", "mnuDistributionPrintSchool", {"quarveldistrict", "quarveldistrictDistrict06"},
-     "amounts at 2^63-1 added up"},
-    {"TCVoidDistribution", "mnuReportsPrintSummaryReport", kSchools, "amounts at 2^63-1 added up"},
     // The school adjustment adds a bill's amounts.
     {"TCAdjust", "mnuPaymentsAdjustTaxBill", kSchools, "the school forms' amounts at 2^63-1 added up"},
     {"TCMaster", "mnuPaymentsAdjustTaxBill", {}, "amounts at 2^63-1 added up"},

@@ -1,4 +1,6 @@
+#include "ledger/AmountSums.h"
 #include "ledger/Installation.h"
+#include "ledger/StoredNumbers.h"
 #include "ledger/TaxingBodies.h"
 #include "frmPrintReceiptReport.h"
 
@@ -221,6 +223,7 @@ void frmPrintReceiptReport::PrintReport()
     ReadMunicipality();
     ReadTaxingBodyNames();
     SetRangeKeys();
+    mBounds = FigureBounds(MoneyColumns());
     mLayout = PageLayout();
     FitColumnsToWidth();
     ClearSectionTotals();
@@ -246,29 +249,34 @@ void frmPrintReceiptReport::ReadTaxingBodyNames()
         mstrSpecTaxName[slot + 1] = names.municipal[slot];
 }
 
-// The most any figure of the run can be in each of the thirteen columns, the
-// totals too: each amount column's values without their signs, added up over
-// the receipts of the range and the voids the report lists besides.
+// The most any figure of the run can be in each money column, the totals too:
+// each amount column's values without their signs, added up over the receipts
+// of the range and the voids the report lists besides. Added row by row rather
+// than by the engine's Sum: a row that takes a sum, or a figure worked out of
+// the sums, past what an amount holds is said by its row before a page is begun.
 std::vector<vb::Currency> frmPrintReceiptReport::FigureBounds(const std::vector<std::string> &columns) const
 {
-    std::string sums;
+    std::string select = "RecNum";
     for (const std::string &column : columns)
-        sums += std::string(sums.empty() ? "" : ", ") + "Sum(Abs(" + column + "))";
+        select += ", " + column;
     const bool byDate = optDate.Value();
     const std::string first = byDate ? mstrStartKey.str() : vb::Trim(txtStartRecNum.Text());
     const std::string last = byDate ? mstrEndKey.str() : vb::Trim(txtEndRecNum.Text());
     std::vector<vb::Currency> amounts(columns.size());
-    const auto add = [&](const std::string &sql, const db::Params &params) {
-        db::Recordset rs;
-        rs.Open(sql, gcnDatabase, params);
-        if (!rs.Eof())
-            for (std::size_t i = 0; i < amounts.size(); ++i)
-                amounts[i] += rs.Fields(int(i)).money();
-        rs.Close();
+    const auto add = [&](const std::string &table, const std::string &where, const db::Params &params) {
+        // Read forward a batch at a time: a period's receipts are never held whole.
+        db::Recordset rs = gcnDatabase.Execute("Select " + select + " from " + table + " where " + where, params);
+        for (; !rs.Eof(); rs.MoveNext())
+            ledger::AddedUp(rs, table, ledger::AmountRowOf(table, rs), [&] {
+                for (std::size_t i = 0; i < amounts.size(); ++i) {
+                    const vb::Currency amount = rs.Fields(int(i) + 1).money();
+                    amounts[i] += amount < vb::Currency() ? -amount : amount;
+                }
+                (void)Figures(amounts);
+            });
     };
-    add("Select " + sums + " from TCReceipt where RecNum >= ? and RecNum <= ?", {first, last});
-    add("Select " + sums + " from TCVoidReceipt where " + std::string(receipt_ranges::kVoidsOfOtherRanges),
-        receipt_ranges::VoidParams(first, RangeDays(first, last)));
+    add("TCReceipt", "RecNum >= ? and RecNum <= ?", {first, last});
+    add("TCVoidReceipt", receipt_ranges::kVoidsOfOtherRanges, receipt_ranges::VoidParams(first, RangeDays(first, last)));
     return Figures(amounts);
 }
 
@@ -353,6 +361,11 @@ void frmPrintReceiptReport::FitColumnsToWidth()
                 }
 }
 
+std::vector<std::string> frmPrintReceiptReport::MoneyColumns() const
+{
+    return {std::begin(kCountyColumns), std::end(kCountyColumns)};
+}
+
 frmPrintReceiptReport::Layout frmPrintReceiptReport::PageLayout() const
 {
     // The right edges of the thirteen amount columns, measured back from the
@@ -367,10 +380,9 @@ frmPrintReceiptReport::Layout frmPrintReceiptReport::PageLayout() const
         printing::PrinterObject &p = printing::Printer();
         const double size = p.FontSize();
         p.FontSize(8);
-        const std::vector<vb::Currency> bounds = FigureBounds({std::begin(kCountyColumns), std::end(kCountyColumns)});
         bool fits = true;
-        for (std::size_t i = 1; i < e.size() && i < bounds.size(); ++i)
-            fits = fits && p.TextWidth(Money(-bounds[i])) + p.TextWidth(" ") <= e[i - 1] - e[i];
+        for (std::size_t i = 1; i < e.size() && i < mBounds.size(); ++i)
+            fits = fits && p.TextWidth(Money(-mBounds[i])) + p.TextWidth(" ") <= e[i - 1] - e[i];
         p.FontSize(size);
         if (!fits)
             e = {11300, 10300, 9325, 8400, 7475, 6550, 5625, 4700, 3775, 2850, 1925, 1000, 0};
@@ -378,7 +390,7 @@ frmPrintReceiptReport::Layout frmPrintReceiptReport::PageLayout() const
     auto name = [](const FixedString<10> &n) { return vb::Trim(n.str()); };
     return {"Tax Collector Receipt Report - ",
             "Tax Collector Voided Receipt Report - ",
-            {std::begin(kCountyColumns), std::end(kCountyColumns)},
+            MoneyColumns(),
             e,
             {{"Bill #", "Name", 0, 'L'},
              {"Control #", "Rec#/Chk#", 800, 'L'},
@@ -625,6 +637,10 @@ void frmPrintReceiptReport::PrintEntry(const db::Cursor &row)
     p.FontSize(8);
     p.FontBold(false);
 
+    // A void of the range's own receipts is printed, not added into the
+    // bounds: its amounts are added up here.
+    const std::string table = row == mrsVoids ? "TCVoidReceipt" : "TCReceipt";
+    ledger::AmountsAddUp(row, table, ledger::AmountRowOf(table, row));
     std::vector<vb::Currency> amounts;
     for (const std::string &column : mLayout.columns)
         amounts.push_back(row[column].money());

@@ -27,6 +27,9 @@ const reports::SummaryReportForm::SummaryReportSettings kSchool{
     ", sum(SDiscount) as TDSchool, sum(S1Discount) as TDSch1Face",
     ", sum(SPenalty) as TPSchool, sum(S1Penalty) as TPSch1Face",
     {"School", "School1"},
+    // The installments' payments are summed into the school levy's lines.
+    {"School", "SDiscount", "SPenalty", "School1", "S1Discount", "S1Penalty", "Payment1", "Payment2", "Payment3",
+     "PenPayment1", "PenPayment2", "PenPayment3"},
     false,
 };
 

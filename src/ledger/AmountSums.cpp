@@ -1,0 +1,80 @@
+#include "ledger/AmountSums.h"
+
+#include "ledger/StoredNumbers.h"
+
+#include "core/Database.h"
+
+#include "db/Cursor.h"
+#include "db/Recordset.h"
+#include "vb/Currency.h"
+#include "vb/Runtime.h"
+
+#include <string_view>
+
+using core::gcnDatabase;
+
+namespace ledger {
+
+namespace {
+
+// How each table's rows are named, by its key.
+struct RowWords {
+    const char *table, *key, *before;
+    bool trimmed;
+};
+const RowWords kRowWords[] = {
+    {"TCMaster", "BillNo", "bill ", true},
+    {"TCAdjust", "BillNo", "bill ", true},
+    {"TCReceipt", "RecNum", "receipt # ", false},
+    {"TCVoidReceipt", "RecNum", "the void of receipt # ", false},
+    {"TCDistribution", "RecNum", "receipt # ", false},
+    {"TCVoidDistribution", "RecNum", "the void of receipt # ", false},
+};
+
+const RowWords *WordsOf(const std::string &table)
+{
+    for (const RowWords &w : kRowWords)
+        if (vb::UCase(table) == vb::UCase(w.table))
+            return &w;
+    return nullptr;
+}
+
+template <class Row> std::string NamedRow(const std::string &table, const Row &row)
+{
+    const RowWords *w = WordsOf(table);
+    if (!w)
+        return "a row of " + table;
+    const std::string key = row[w->key].text();
+    return w->before + (w->trimmed ? vb::Trim(key) : key);
+}
+
+} // namespace
+
+std::string AmountRowOf(const std::string &table, const db::Recordset &row) { return NamedRow(table, row); }
+
+std::string AmountRowOf(const std::string &table, const db::Cursor &row) { return NamedRow(table, row); }
+
+void SummedAmountsFit(const std::vector<SummedTable> &tables)
+{
+    vb::Currency together;
+    for (const SummedTable &t : tables) {
+        const RowWords *w = WordsOf(t.table);
+        // Only the columns summed, beside the key that names the row: the
+        // amount said is one the sums read.
+        std::string select = w ? t.table + "." + w->key : "";
+        for (const std::string &column : t.columns)
+            select += (select.empty() ? "" : ", ") + t.table + "." + column;
+        // Read forward a batch at a time: a year's receipts are never held whole.
+        db::Recordset rs = gcnDatabase.Execute("Select " + select + " from " + (t.from.empty() ? t.table : t.from));
+        const int first = w ? 1 : 0;
+        for (; !rs.Eof(); rs.MoveNext())
+            AddedUp(rs, t.table, AmountRowOf(t.table, rs), [&] {
+                for (int i = first; i < rs.FieldCount(); ++i) {
+                    const vb::Currency amount = rs.Fields(i).money();
+                    together += amount < vb::Currency() ? -amount : amount;
+                }
+            });
+    }
+}
+
+} // namespace ledger
