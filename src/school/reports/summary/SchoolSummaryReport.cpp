@@ -51,6 +51,15 @@ void frmPrintSummaryReport::OpenDuplicateFigures()
                       "from TCAdds inner join TCMaster on TCAdds.BillNo = TCMaster.BillNo");
 }
 
+std::vector<ledger::SummedTable> frmPrintSummaryReport::SummedTables() const
+{
+    // The added bills are summed through TCAdds: a bill listed there twice is
+    // summed twice.
+    std::vector<ledger::SummedTable> tables = SummaryReportForm::SummedTables();
+    tables.push_back({"TCMaster", {"School", "School1"}, "TCAdds inner join TCMaster on TCAdds.BillNo = TCMaster.BillNo"});
+    return tables;
+}
+
 void frmPrintSummaryReport::TakeAdjustments(const AdjustmentWalkResult &walk)
 {
     mAdjustments = {walk.count, walk.amounts[0], walk.amounts[1]};
