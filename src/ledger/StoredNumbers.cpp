@@ -83,18 +83,6 @@ template <class Row> void AmountsOfRowAddUp(const Row &rs, const std::string &ta
         SayLargestAmount(rs, table, row);
 }
 
-template <class Row>
-void RowAddedUp(const Row &rs, const std::string &table, const std::string &row, const std::function<void()> &add)
-{
-    try {
-        add();
-    } catch (const vb::Error &e) {
-        if (e.number() != vb::ErrorNumber::Overflow)
-            throw;
-        SayLargestAmount(rs, table, row);
-    }
-}
-
 } // namespace
 
 void AmountsAddUp(const db::Recordset &rs, const std::string &table, const std::string &row)
@@ -110,12 +98,13 @@ void AmountsAddUp(const db::Cursor &rs, const std::string &table, const std::str
 void AddedUp(const db::Recordset &rs, const std::string &table, const std::string &row,
              const std::function<void()> &add)
 {
-    RowAddedUp(rs, table, row, add);
-}
-
-void AddedUp(const db::Cursor &rs, const std::string &table, const std::string &row, const std::function<void()> &add)
-{
-    RowAddedUp(rs, table, row, add);
+    try {
+        add();
+    } catch (const vb::Error &e) {
+        if (e.number() != vb::ErrorNumber::Overflow)
+            throw;
+        SayLargestAmount(rs, table, row);
+    }
 }
 
 std::string ShownWhole(const vb::Variant &value)

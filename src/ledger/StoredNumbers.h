@@ -50,6 +50,5 @@ void AddedUp(const db::Recordset &rs, const std::string &table, const std::strin
 
 // The same for the current row of a cursor (a long run's rows, read one at a time).
 void AmountsAddUp(const db::Cursor &rs, const std::string &table, const std::string &row);
-void AddedUp(const db::Cursor &rs, const std::string &table, const std::string &row, const std::function<void()> &add);
 
 } // namespace ledger

@@ -223,6 +223,8 @@ void frmPrintReceiptReport::PrintReport()
     ReadMunicipality();
     ReadTaxingBodyNames();
     SetRangeKeys();
+    // In every edition, whether or not its layout reads them: every entry and
+    // total the run adds up is at most these, so none can overflow once taken.
     mBounds = FigureBounds(MoneyColumns());
     mLayout = PageLayout();
     FitColumnsToWidth();
@@ -272,6 +274,7 @@ std::vector<vb::Currency> frmPrintReceiptReport::FigureBounds(const std::vector<
                     const vb::Currency amount = rs.Fields(int(i) + 1).money();
                     amounts[i] += amount < vb::Currency() ? -amount : amount;
                 }
+                // The figures the totals lines work out of such sums.
                 (void)Figures(amounts);
             });
     };
