@@ -223,8 +223,9 @@ void frmPrintReceiptReport::PrintReport()
     ReadMunicipality();
     ReadTaxingBodyNames();
     SetRangeKeys();
-    // In every edition, whether or not its layout reads them: every entry and
-    // total the run adds up is at most these, so none can overflow once taken.
+    // In every edition, whether or not its layout reads them: every total the
+    // run adds up, and every entry but the void of a receipt of the range (whose
+    // amounts are added up where it prints), is at most these.
     mBounds = FigureBounds(MoneyColumns());
     mLayout = PageLayout();
     FitColumnsToWidth();
