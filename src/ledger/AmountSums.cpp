@@ -9,6 +9,8 @@
 #include "vb/Currency.h"
 #include "vb/Runtime.h"
 
+#include <algorithm>
+#include <cctype>
 #include <string_view>
 
 using core::gcnDatabase;
@@ -31,10 +33,18 @@ const RowWords kRowWords[] = {
     {"TCVoidDistribution", "RecNum", "the void of receipt # ", false},
 };
 
+// Asked once a row: the names compared without a copy.
+bool SameName(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+           });
+}
+
 const RowWords *WordsOf(const std::string &table)
 {
     for (const RowWords &w : kRowWords)
-        if (vb::UCase(table) == vb::UCase(w.table))
+        if (SameName(table, w.table))
             return &w;
     return nullptr;
 }

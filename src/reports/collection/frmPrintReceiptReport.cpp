@@ -254,33 +254,67 @@ void frmPrintReceiptReport::ReadTaxingBodyNames()
 
 // The most any figure of the run can be in each money column, the totals too:
 // each amount column's values without their signs, added up over the receipts
-// of the range and the voids the report lists besides. Added row by row rather
-// than by the engine's Sum: a row that takes a sum, or a figure worked out of
-// the sums, past what an amount holds is said by its row before a page is begun.
+// of the range and the voids the report lists besides.
 std::vector<vb::Currency> frmPrintReceiptReport::FigureBounds(const std::vector<std::string> &columns) const
 {
-    std::string select = "RecNum";
-    for (const std::string &column : columns)
-        select += ", " + column;
     const bool byDate = optDate.Value();
     const std::string first = byDate ? mstrStartKey.str() : vb::Trim(txtStartRecNum.Text());
     const std::string last = byDate ? mstrEndKey.str() : vb::Trim(txtEndRecNum.Text());
-    std::vector<vb::Currency> amounts(columns.size());
-    const auto add = [&](const std::string &table, const std::string &where, const db::Params &params) {
-        // Read forward a batch at a time: a period's receipts are never held whole.
-        db::Recordset rs = gcnDatabase.Execute("Select " + select + " from " + table + " where " + where, params);
-        for (; !rs.Eof(); rs.MoveNext())
-            ledger::AddedUp(rs, table, ledger::AmountRowOf(table, rs), [&] {
-                for (std::size_t i = 0; i < amounts.size(); ++i) {
-                    const vb::Currency amount = rs.Fields(int(i) + 1).money();
-                    amounts[i] += amount < vb::Currency() ? -amount : amount;
-                }
-                // The figures the totals lines work out of such sums.
-                (void)Figures(amounts);
-            });
+    struct Rows {
+        const char *table;
+        std::string where;
+        db::Params params;
     };
-    add("TCReceipt", "RecNum >= ? and RecNum <= ?", {first, last});
-    add("TCVoidReceipt", receipt_ranges::kVoidsOfOtherRanges, receipt_ranges::VoidParams(first, RangeDays(first, last)));
+    const Rows sources[] = {
+        {"TCReceipt", "RecNum >= ? and RecNum <= ?", {first, last}},
+        {"TCVoidReceipt", receipt_ranges::kVoidsOfOtherRanges, receipt_ranges::VoidParams(first, RangeDays(first, last))},
+    };
+    // The engine's sum of each column, written "<before>column<after>", over each source.
+    const auto engineSums = [&](const char *before, const char *after) {
+        std::string select;
+        for (const std::string &column : columns)
+            select += (select.empty() ? "" : ", ") + (before + column + after);
+        std::vector<db::Recordset> sums;
+        for (const Rows &r : sources)
+            sums.push_back(gcnDatabase.Execute("Select " + select + " from " + r.table + " where " + r.where, r.params));
+        return sums;
+    };
+    // Sums in floating point cannot overflow. Where all of them together stay
+    // under half of what an amount holds, neither can the exact sums nor any
+    // figure worked out of them (the widest, Total Received, adds up every
+    // column), and the engine adds them up.
+    double together = 0;
+    for (const db::Recordset &rs : engineSums("Sum(CDbl(Abs(", ")))"))
+        for (int i = 0; i < rs.FieldCount(); ++i)
+            together += rs.Fields(i).isNull() ? 0.0 : rs.Fields(i).toDouble();
+    std::vector<vb::Currency> amounts(columns.size());
+    if (together < vb::Currency::fromRaw(INT64_MAX).toDouble() / 2) {
+        for (const db::Recordset &rs : engineSums("Sum(Abs(", "))"))
+            for (std::size_t i = 0; i < amounts.size(); ++i)
+                amounts[i] += rs.Fields(int(i)).money();
+        return Figures(amounts);
+    }
+    // Otherwise row by row, so that a row that takes a sum past what an amount
+    // holds is said by its row before a page is begun.
+    std::string select = "RecNum";
+    for (const std::string &column : columns)
+        select += ", " + column;
+    // Total Received's bound: every column added up.
+    vb::Currency all;
+    for (const Rows &r : sources) {
+        // Read forward a batch at a time: a period's receipts are never held whole.
+        db::Recordset rs = gcnDatabase.Execute("Select " + select + " from " + r.table + " where " + r.where, r.params);
+        for (; !rs.Eof(); rs.MoveNext())
+            ledger::AddedUp(rs, r.table, ledger::AmountRowOf(r.table, rs), [&] {
+                for (std::size_t i = 0; i < amounts.size(); ++i) {
+                    vb::Currency amount = rs.Fields(int(i) + 1).money();
+                    if (amount < vb::Currency())
+                        amount = -amount;
+                    amounts[i] += amount;
+                    all += amount;
+                }
+            });
+    }
     return Figures(amounts);
 }
 
@@ -641,10 +675,10 @@ void frmPrintReceiptReport::PrintEntry(const db::Cursor &row)
     p.FontSize(8);
     p.FontBold(false);
 
-    // A void of the range's own receipts is printed, not added into the
-    // bounds: its amounts are added up here.
-    const std::string table = row == mrsVoids ? "TCVoidReceipt" : "TCReceipt";
-    ledger::AmountsAddUp(row, table, ledger::AmountRowOf(table, row));
+    // The void of a receipt of the range is printed under it, in no bound and
+    // no total: its amounts are added up here.
+    if (mstrSection == "R" && row == mrsVoids)
+        ledger::AmountsAddUp(row, "TCVoidReceipt", ledger::AmountRowOf("TCVoidReceipt", row));
     std::vector<vb::Currency> amounts;
     for (const std::string &column : mLayout.columns)
         amounts.push_back(row[column].money());

@@ -812,6 +812,16 @@ TEST_P(ReceiptReport, AmountsPastWhatAnAmountHoldsStopTheRunNamingTheRow)
         EXPECT_NE(said.find(std::string(c.table) + "." + face + " of " + c.row + " holds "), std::string::npos) << said;
         EXPECT_TRUE(printing::RecordedJobs().empty());
     }
+
+    // Half of what an amount holds, with the rest of the run, still fits: it prints.
+    Execute("Delete from TCVoidReceipt");
+    Execute("Delete from TCReceipt where RecNum <> '201901020001'");
+    Execute(std::string("Update TCReceipt set ") + face + " = ?", {half});
+    printing::ClearRecordedJobs();
+    RunByDate("01/02/2019", "01/02/2019");
+    // On the entry and its section's totals (a figure too wide for its column
+    // stands on the free line above the totals line).
+    EXPECT_EQ(All(OnlyJob().pages[0], vb::Format(vb::Variant(half), "#,###,###.00")).size(), 2u);
 }
 
 TEST_P(ReceiptReport, CancelUnloadsAndActivateFocusesTheModesFirstBox)
