@@ -10,6 +10,7 @@
 #include "vb/Runtime.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cctype>
 #include <string_view>
 
@@ -66,6 +67,20 @@ std::string AmountRowOf(const std::string &table, const db::Cursor &row) { retur
 
 void SummedAmountsFit(const std::vector<SummedTable> &tables)
 {
+    // Sums in floating point cannot overflow: where all of them together stay
+    // under half of what an amount holds, no exact sum can reach it, and the
+    // rows need not be read one by one.
+    double screened = 0;
+    for (const SummedTable &t : tables) {
+        std::string sums;
+        for (const std::string &column : t.columns)
+            sums += (sums.empty() ? "Sum(CDbl(Abs(" : ", Sum(CDbl(Abs(") + t.table + "." + column + ")))";
+        const db::Recordset rs = gcnDatabase.Execute("Select " + sums + " from " + (t.from.empty() ? t.table : t.from));
+        for (int i = 0; !rs.Eof() && i < rs.FieldCount(); ++i)
+            screened += rs.Fields(i).isNull() ? 0.0 : rs.Fields(i).toDouble();
+    }
+    if (screened < vb::Currency::fromRaw(INT64_MAX).toDouble() / 2)
+        return;
     vb::Currency together;
     for (const SummedTable &t : tables) {
         const RowWords *w = WordsOf(t.table);

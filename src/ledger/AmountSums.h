@@ -28,11 +28,13 @@ struct SummedTable {
     std::string from = {};
 };
 
-// Before the sums are asked of the engine: every row of the tables is read and
-// the sizes of its amounts in `columns` added into one running total, and a row
-// that takes it past what an amount holds is said by AddedUp. Every sum of those
-// rows, and every difference or balance worked out from the sums, is then at
-// most that total, so none of them can overflow.
+// Before the sums are asked of the engine: the sizes of the tables' amounts in
+// `columns`, all added together, must fit what an amount holds; every sum of
+// those rows, and every difference or balance worked out from the sums, is then
+// at most that total, so none of them can overflow. Where the engine's floating
+// point sums show them well within it, that is all; otherwise every row is read
+// and added into one running total, and a row that takes it past what an amount
+// holds is said by AddedUp.
 void SummedAmountsFit(const std::vector<SummedTable> &tables);
 
 } // namespace ledger
