@@ -72,6 +72,8 @@ void SummedAmountsFit(const std::vector<SummedTable> &tables)
     // rows need not be read one by one.
     double screened = 0;
     for (const SummedTable &t : tables) {
+        if (t.columns.empty())
+            continue;
         std::string sums;
         for (const std::string &column : t.columns)
             sums += (sums.empty() ? "Sum(CDbl(Abs(" : ", Sum(CDbl(Abs(") + t.table + "." + column + ")))";
@@ -83,6 +85,8 @@ void SummedAmountsFit(const std::vector<SummedTable> &tables)
         return;
     vb::Currency together;
     for (const SummedTable &t : tables) {
+        if (t.columns.empty())
+            continue;
         const RowWords *w = WordsOf(t.table);
         // Only the columns summed, beside the key that names the row: the
         // amount said is one the sums read.
