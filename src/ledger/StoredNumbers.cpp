@@ -1,5 +1,6 @@
 #include "ledger/StoredNumbers.h"
 
+#include "db/Cursor.h"
 #include "db/Recordset.h"
 #include "vb/Error.h"
 #include "vb/Runtime.h"
@@ -46,7 +47,8 @@ Magnitude SizeOf(const vb::Currency &c)
     return Magnitude(raw < 0 ? -raw : raw);
 }
 
-[[noreturn]] void SayLargestAmount(const db::Recordset &rs, const std::string &table, const std::string &row)
+// A recordset or a cursor: its current row.
+template <class Row> [[noreturn]] void SayLargestAmount(const Row &rs, const std::string &table, const std::string &row)
 {
     int largest = -1;
     Magnitude most = 0;
@@ -68,9 +70,7 @@ Magnitude SizeOf(const vb::Currency &c)
                         "922337203685477.58). Correct that row, or restore the last backup made before it was changed.");
 }
 
-} // namespace
-
-void AmountsAddUp(const db::Recordset &rs, const std::string &table, const std::string &row)
+template <class Row> void AmountsOfRowAddUp(const Row &rs, const std::string &table, const std::string &row)
 {
     Magnitude together = 0;
     for (int i = 0; i < rs.FieldCount(); ++i) {
@@ -81,6 +81,18 @@ void AmountsAddUp(const db::Recordset &rs, const std::string &table, const std::
     }
     if (together > Magnitude(std::numeric_limits<int64_t>::max()))
         SayLargestAmount(rs, table, row);
+}
+
+} // namespace
+
+void AmountsAddUp(const db::Recordset &rs, const std::string &table, const std::string &row)
+{
+    AmountsOfRowAddUp(rs, table, row);
+}
+
+void AmountsAddUp(const db::Cursor &rs, const std::string &table, const std::string &row)
+{
+    AmountsOfRowAddUp(rs, table, row);
 }
 
 void AddedUp(const db::Recordset &rs, const std::string &table, const std::string &row,

@@ -10,6 +10,7 @@
 #include <string>
 
 namespace db {
+class Cursor;
 class Recordset;
 }
 
@@ -46,5 +47,8 @@ void AmountsAddUp(const db::Recordset &rs, const std::string &table, const std::
 // what an amount holds is said by the row's largest amount, as above.
 void AddedUp(const db::Recordset &rs, const std::string &table, const std::string &row,
              const std::function<void()> &add);
+
+// The same for the current row of a cursor (a long run's rows, read one at a time).
+void AmountsAddUp(const db::Cursor &rs, const std::string &table, const std::string &row);
 
 } // namespace ledger

@@ -9,16 +9,15 @@
 // Each program then runs its desk and every report, proof, tax return and
 // distribution run, each run judged on its own, so that one stopping hides none
 // of the others:
-//  - no message, printed item or file line is the runtime's bare word for a
-//    failure (taken from the runtime, as it raises them);
+//  - no message, printed item or file line is the runtime's or the database
+//    engine's bare word for a failure (each taken as it is raised);
 //  - no run lets an error out (the collector would read "Run-time error");
 //  - every record of every file written stays one line: a fixed-width file's
 //    lines keep the width they have for the fixture as filled, a
 //    comma-separated file's lines their fields.
 // What a flag means in each shape is judged by flag_shapes_test and
 // blank_flags_test, a date in each shape by stored_dates_test: flags and dates
-// are left out here. Other columns left out are in kLeftOut with the reason;
-// the runs that still stop, each by its table, run and reason, in kNotYetMended.
+// are left out here. Other columns left out are in kLeftOut with the reason.
 // The shapes go one at a time, in every admitting column of one table at once:
 // a column of a unique key or a text the rows are found by on the table's first
 // row alone (the rest keep the fixture's relations), every other column on
@@ -161,41 +160,6 @@ bool FindsRows(const setup::TableDef &t, const setup::ColumnDef &c)
     return InUniqueKey(t, c.name);
 }
 
-// The runs that still stop, by table and run ("start" for the program's start,
-// a menu item for a run or a desk step), in the programs named (none named:
-// every program), each with the reason and what it says.
-struct NotYetMended {
-    const char *table, *run;
-    std::set<std::string> programs;
-    const char *why;
-};
-const std::set<std::string> kCounties = {"quarvelcounty", "quarvelcountyinterim1"};
-const std::set<std::string> kSchools = {"quarveldistrict", "quarveldistrictDistrict06", "quarveldistrictinterim1",
-                                        "quarveldistrictinterim2"};
-const std::set<std::string> kWithReturns = {"quarvelcounty", "quarveldistrict", "quarveldistrictDistrict06"};
-const NotYetMended kNotYetMended[] = {
-    // The printed reports add a row's amounts where a sum of amounts at 2^63-1
-    // goes past what an amount holds.
-    {"TCAdjust", "mnuReportsPrintSummaryReport", {}, "amounts at 2^63-1 added up"},
-    {"TCReceipt", "mnuReportsPrintRecieptsBill", kSchools, "amounts at 2^63-1 added up"},
-    {"TCReceipt", "mnuReportsPrintRecieptsRecnum", kSchools, "amounts at 2^63-1 added up"},
-    {"TCVoidReceipt", "mnuReportsPrintRecieptsBill", {}, "amounts at 2^63-1 added up"},
-    {"TCVoidReceipt", "mnuReportsPrintRecieptsRecnum", {}, "amounts at 2^63-1 added up"},
-    // The batch rows keep a receipt's amounts as stored; the school's
-    // distribution report adds them up.
-    {"TCReceipt", "mnuDistributionPrintSchool", {"quarveldistrict", "quarveldistrictDistrict06"},
-     "amounts at 2^63-1 added up"},
-    {"TCVoidDistribution", "mnuReportsPrintSummaryReport", kSchools, "amounts at 2^63-1 added up"},
-};
-
-const NotYetMended *NotYetMendedAt(const std::string &program, const std::string &table, const std::string &run)
-{
-    for (const NotYetMended &n : kNotYetMended)
-        if (n.table == table && n.run == run && (n.programs.empty() || n.programs.count(program)))
-            return &n;
-    return nullptr;
-}
-
 // One shape in the columns of one table that take it.
 struct Placed {
     std::string table;
@@ -204,16 +168,20 @@ struct Placed {
     std::string Name() const { return table + " " + shape->name; }
 };
 
-// The runtime's bare words for its failures, as it raises them.
+// The runtime's bare words for its failures, as it raises them, and the
+// database engine's for a sum past what its whole numbers hold, as it says it.
 std::vector<std::string> BareWords()
 {
     std::vector<std::string> words;
+    db::Connection memory;
+    memory.Open("Database=:memory:");
     const std::function<void()> raisers[] = {
         [] { (void)vb::Variant(1e300).toLong(); },                      // Overflow
         [] { (void)vb::Variant(std::string("NO NUMBER")).toDouble(); }, // Type mismatch
         [] { (void)vb::Variant(vb::NullValue{}).toDouble(); },          // Invalid use of Null
         [] { (void)(vb::Currency::fromCents(1) / vb::Currency()); },     // Division by zero
         [] { (void)vb::Left("TEXT", -1); },                             // Invalid procedure call
+        [&memory] { memory.ExecuteNative("SELECT sum(a) FROM (SELECT 9223372036854775807 AS a UNION ALL SELECT 1)"); },
     };
     for (const auto &raise : raisers) {
         try {
@@ -377,7 +345,7 @@ TEST_P(ColumnShapesTest, EveryShapeAColumnAdmitsRunsThroughEveryRunInTheOfficesW
 {
     const Program &program = GetParam();
     const std::vector<std::string> bare = BareWords();
-    ASSERT_EQ(bare.size(), 5u);
+    ASSERT_EQ(bare.size(), 6u);
 
     // The files as the fixture as filled has them.
     std::map<std::string, FileShape> files;
@@ -397,8 +365,6 @@ TEST_P(ColumnShapesTest, EveryShapeAColumnAdmitsRunsThroughEveryRunInTheOfficesW
     }
     ASSERT_FALSE(files.empty()) << "the runs wrote no file";
 
-    const std::string name = ProgramName({program, 0});
-    std::set<const NotYetMended *> stillStopping;
     const std::vector<Placed> placements = Placements(program.edition);
     for (const Placed &p : placements) {
         SCOPED_TRACE(p.Name());
@@ -408,12 +374,8 @@ TEST_P(ColumnShapesTest, EveryShapeAColumnAdmitsRunsThroughEveryRunInTheOfficesW
                 run = line.substr(line.find(' ') + 1);
                 continue;
             }
-            const NotYetMended *excused = NotYetMendedAt(name, p.table, run);
             const auto fault = [&](const std::string &what) {
-                if (excused)
-                    stillStopping.insert(excused);
-                else
-                    ADD_FAILURE() << p.Name() << ", " << run << ": " << what << "\n  " << line;
+                ADD_FAILURE() << p.Name() << ", " << run << ": " << what << "\n  " << line;
             };
             if (line.starts_with("thrown ")) {
                 fault("an error let out of the run");
@@ -425,7 +387,7 @@ TEST_P(ColumnShapesTest, EveryShapeAColumnAdmitsRunsThroughEveryRunInTheOfficesW
                 if (message ? said.ends_with(word) || said.find(": " + word) != std::string::npos ||
                                   said.find("\n" + word) != std::string::npos
                             : said.find(word) != std::string::npos)
-                    fault("the runtime's bare word");
+                    fault("a library's bare word");
             if (const auto file = FileOf(line)) {
                 const auto known = files.find(file->first);
                 if (known == files.end())
@@ -439,11 +401,6 @@ TEST_P(ColumnShapesTest, EveryShapeAColumnAdmitsRunsThroughEveryRunInTheOfficesW
             }
         }
     }
-    // Every path named as still stopping still does.
-    for (const NotYetMended &n : kNotYetMended)
-        if (n.programs.empty() || n.programs.count(name)) {
-            EXPECT_TRUE(stillStopping.count(&n)) << n.table << ", " << n.run << " no longer stops: " << n.why;
-        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ColumnShapesTest, ::testing::ValuesIn(kEveryProgram), ProgramName);

@@ -147,4 +147,31 @@ bool Cursor::HasField(std::string_view name) const
     return impl_->open && impl_->shape && impl_->shape->index(name) >= 0;
 }
 
+int Cursor::FieldCount() const
+{
+    impl_->requireOpen(*impl_->connection.impl_);
+    return int(impl_->shape->columns.size());
+}
+
+vb::Variant Cursor::Fields(int index) const
+{
+    CursorImpl &r = *impl_;
+    r.requireOpen(*r.connection.impl_);
+    if (index < 0 || std::size_t(index) >= r.shape->columns.size())
+        raiseDatabase("Item cannot be found in the collection corresponding to the requested name or ordinal.");
+    if (r.eof)
+        raiseDatabase("Either BOF or EOF is True, or the current record has been deleted. Requested operation "
+                      "requires a current record.");
+    return r.row.value(0, index);
+}
+
+std::string Cursor::FieldName(int index) const
+{
+    CursorImpl &r = *impl_;
+    r.requireOpen(*r.connection.impl_);
+    if (index < 0 || std::size_t(index) >= r.shape->columns.size())
+        raiseDatabase("Item cannot be found in the collection corresponding to the requested name or ordinal.");
+    return r.shape->columns[std::size_t(index)].name;
+}
+
 } // namespace db

@@ -39,6 +39,10 @@ public:
     vb::Variant Fields(std::string_view name) const;
     vb::Variant operator[](std::string_view name) const { return Fields(name); }
     bool HasField(std::string_view name) const;
+    // By position, as a recordset reads them: the statement's columns in order.
+    int FieldCount() const;
+    vb::Variant Fields(int index) const;
+    std::string FieldName(int index) const;
 
     bool operator==(const Cursor &other) const { return impl_ == other.impl_; }
 

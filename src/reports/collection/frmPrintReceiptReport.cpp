@@ -1,4 +1,6 @@
+#include "ledger/AmountSums.h"
 #include "ledger/Installation.h"
+#include "ledger/StoredNumbers.h"
 #include "ledger/TaxingBodies.h"
 #include "frmPrintReceiptReport.h"
 
@@ -221,6 +223,10 @@ void frmPrintReceiptReport::PrintReport()
     ReadMunicipality();
     ReadTaxingBodyNames();
     SetRangeKeys();
+    // In every edition, whether or not its layout reads them: every total the
+    // run adds up, and every entry but the void of a receipt of the range (whose
+    // amounts are added up where it prints), is at most these.
+    mBounds = FigureBounds(MoneyColumns());
     mLayout = PageLayout();
     FitColumnsToWidth();
     ClearSectionTotals();
@@ -246,29 +252,69 @@ void frmPrintReceiptReport::ReadTaxingBodyNames()
         mstrSpecTaxName[slot + 1] = names.municipal[slot];
 }
 
-// The most any figure of the run can be in each of the thirteen columns, the
-// totals too: each amount column's values without their signs, added up over
-// the receipts of the range and the voids the report lists besides.
+// The most any figure of the run can be in each money column, the totals too:
+// each amount column's values without their signs, added up over the receipts
+// of the range and the voids the report lists besides.
 std::vector<vb::Currency> frmPrintReceiptReport::FigureBounds(const std::vector<std::string> &columns) const
 {
-    std::string sums;
-    for (const std::string &column : columns)
-        sums += std::string(sums.empty() ? "" : ", ") + "Sum(Abs(" + column + "))";
     const bool byDate = optDate.Value();
     const std::string first = byDate ? mstrStartKey.str() : vb::Trim(txtStartRecNum.Text());
     const std::string last = byDate ? mstrEndKey.str() : vb::Trim(txtEndRecNum.Text());
+    struct Rows {
+        const char *table;
+        std::string where;
+        db::Params params;
+    };
+    const Rows sources[] = {
+        {"TCReceipt", "RecNum >= ? and RecNum <= ?", {first, last}},
+        {"TCVoidReceipt", receipt_ranges::kVoidsOfOtherRanges, receipt_ranges::VoidParams(first, RangeDays(first, last))},
+    };
+    // The engine's sum of each column, written "<before>column<after>", over each source.
+    const auto engineSums = [&](const char *before, const char *after) {
+        std::string select;
+        for (const std::string &column : columns)
+            select += (select.empty() ? "" : ", ") + (before + column + after);
+        std::vector<db::Recordset> sums;
+        for (const Rows &r : sources)
+            sums.push_back(gcnDatabase.Execute("Select " + select + " from " + r.table + " where " + r.where, r.params));
+        return sums;
+    };
+    // Sums in floating point cannot overflow. Where all of them together stay
+    // under half of what an amount holds, neither can the exact sums nor any
+    // figure worked out of them (the widest, Total Received, adds up every
+    // column), and the engine adds them up.
+    double together = 0;
+    for (const db::Recordset &rs : engineSums("Sum(CDbl(Abs(", ")))"))
+        for (int i = 0; i < rs.FieldCount(); ++i)
+            together += rs.Fields(i).isNull() ? 0.0 : rs.Fields(i).toDouble();
     std::vector<vb::Currency> amounts(columns.size());
-    const auto add = [&](const std::string &sql, const db::Params &params) {
-        db::Recordset rs;
-        rs.Open(sql, gcnDatabase, params);
-        if (!rs.Eof())
+    if (together < vb::Currency::fromRaw(INT64_MAX).toDouble() / 2) {
+        for (const db::Recordset &rs : engineSums("Sum(Abs(", "))"))
             for (std::size_t i = 0; i < amounts.size(); ++i)
                 amounts[i] += rs.Fields(int(i)).money();
-        rs.Close();
-    };
-    add("Select " + sums + " from TCReceipt where RecNum >= ? and RecNum <= ?", {first, last});
-    add("Select " + sums + " from TCVoidReceipt where " + std::string(receipt_ranges::kVoidsOfOtherRanges),
-        receipt_ranges::VoidParams(first, RangeDays(first, last)));
+        return Figures(amounts);
+    }
+    // Otherwise row by row, so that a row that takes a sum past what an amount
+    // holds is said by its row before a page is begun.
+    std::string select = "RecNum";
+    for (const std::string &column : columns)
+        select += ", " + column;
+    // Total Received's bound: every column added up.
+    vb::Currency all;
+    for (const Rows &r : sources) {
+        // Read forward a batch at a time: a period's receipts are never held whole.
+        db::Recordset rs = gcnDatabase.Execute("Select " + select + " from " + r.table + " where " + r.where, r.params);
+        for (; !rs.Eof(); rs.MoveNext())
+            ledger::AddedUp(rs, r.table, ledger::AmountRowOf(r.table, rs), [&] {
+                for (std::size_t i = 0; i < amounts.size(); ++i) {
+                    vb::Currency amount = rs.Fields(int(i) + 1).money();
+                    if (amount < vb::Currency())
+                        amount = -amount;
+                    amounts[i] += amount;
+                    all += amount;
+                }
+            });
+    }
     return Figures(amounts);
 }
 
@@ -353,6 +399,11 @@ void frmPrintReceiptReport::FitColumnsToWidth()
                 }
 }
 
+std::vector<std::string> frmPrintReceiptReport::MoneyColumns() const
+{
+    return {std::begin(kCountyColumns), std::end(kCountyColumns)};
+}
+
 frmPrintReceiptReport::Layout frmPrintReceiptReport::PageLayout() const
 {
     // The right edges of the thirteen amount columns, measured back from the
@@ -367,10 +418,9 @@ frmPrintReceiptReport::Layout frmPrintReceiptReport::PageLayout() const
         printing::PrinterObject &p = printing::Printer();
         const double size = p.FontSize();
         p.FontSize(8);
-        const std::vector<vb::Currency> bounds = FigureBounds({std::begin(kCountyColumns), std::end(kCountyColumns)});
         bool fits = true;
-        for (std::size_t i = 1; i < e.size() && i < bounds.size(); ++i)
-            fits = fits && p.TextWidth(Money(-bounds[i])) + p.TextWidth(" ") <= e[i - 1] - e[i];
+        for (std::size_t i = 1; i < e.size() && i < mBounds.size(); ++i)
+            fits = fits && p.TextWidth(Money(-mBounds[i])) + p.TextWidth(" ") <= e[i - 1] - e[i];
         p.FontSize(size);
         if (!fits)
             e = {11300, 10300, 9325, 8400, 7475, 6550, 5625, 4700, 3775, 2850, 1925, 1000, 0};
@@ -378,7 +428,7 @@ frmPrintReceiptReport::Layout frmPrintReceiptReport::PageLayout() const
     auto name = [](const FixedString<10> &n) { return vb::Trim(n.str()); };
     return {"Tax Collector Receipt Report - ",
             "Tax Collector Voided Receipt Report - ",
-            {std::begin(kCountyColumns), std::end(kCountyColumns)},
+            MoneyColumns(),
             e,
             {{"Bill #", "Name", 0, 'L'},
              {"Control #", "Rec#/Chk#", 800, 'L'},
@@ -625,6 +675,10 @@ void frmPrintReceiptReport::PrintEntry(const db::Cursor &row)
     p.FontSize(8);
     p.FontBold(false);
 
+    // The void of a receipt of the range is printed under it, in no bound and
+    // no total: its amounts are added up here.
+    if (mstrSection == "R" && row == mrsVoids)
+        ledger::AmountsAddUp(row, "TCVoidReceipt", ledger::AmountRowOf("TCVoidReceipt", row));
     std::vector<vb::Currency> amounts;
     for (const std::string &column : mLayout.columns)
         amounts.push_back(row[column].money());

@@ -83,10 +83,14 @@ protected:
         std::vector<double> edgeBack;        // the figures' right edges, back from W
         std::vector<Head> heads;
     };
+    // The money columns of a row, in the order of the edition's figures.
+    virtual std::vector<std::string> MoneyColumns() const;
+    // From the run's bounds (mBounds).
     virtual Layout PageLayout() const;
     // The widest each figure of the run can be, one per edge, from the sums of
     // its money `columns`.
     std::vector<vb::Currency> FigureBounds(const std::vector<std::string> &columns) const;
+    std::vector<vb::Currency> mBounds;
     // What the run's entries need of a line, for FitColumnsToWidth.
     struct EntryNeeds {
         double firstEnd;           // where the first figure may end at the earliest

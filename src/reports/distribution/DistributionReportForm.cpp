@@ -1,5 +1,6 @@
 #include "DistributionReportForm.h"
 
+#include "ledger/AmountSums.h"
 #include "ledger/Installation.h"
 #include "ledger/Distributions.h"
 #include "ledger/StoredNumbers.h"
@@ -315,13 +316,19 @@ void DistributionReportForm::ClearGrandTotals() { ResetTotals(mGrandTotals); }
 
 void DistributionReportForm::AccumulateDistributionTotals()
 {
-    for (Totals *totals : {&mSectionTotals, &mGrandTotals}) {
-        ++totals->count;
-        std::size_t i = 0;
-        for (const DistributionLayout::Group &g : mLayout.groups)
-            for (const char *column : {g.face, g.discount, g.penalty})
-                totals->sums[i++] += mrsCurrent[column].money();
-    }
+    // Totals past what an amount holds, their total line's too, are said by the
+    // row that took them there.
+    const std::string table = mstrSection == "V" ? "TCVoidDistribution" : "TCDistribution";
+    ledger::AddedUp(mrsCurrent, table, ledger::AmountRowOf(table, mrsCurrent), [this] {
+        for (Totals *totals : {&mSectionTotals, &mGrandTotals}) {
+            ++totals->count;
+            std::size_t i = 0;
+            for (const DistributionLayout::Group &g : mLayout.groups)
+                for (const char *column : {g.face, g.discount, g.penalty})
+                    totals->sums[i++] += mrsCurrent[column].money();
+            (void)totals->Total();
+        }
+    });
 }
 
 // ---------------------------------------------------------------- page
@@ -385,6 +392,8 @@ void DistributionReportForm::PrintLine(const db::Recordset &row, bool voidLine)
 {
     printing::PrinterObject &p = printing::Printer();
 
+    const std::string table = voidLine ? "TCVoidDistribution" : "TCDistribution";
+    ledger::AmountsAddUp(row, table, ledger::AmountRowOf(table, row));
     mcurLineTotal = vb::Currency();
     for (const DistributionLayout::Group &g : mLayout.groups)
         for (const char *column : {g.face, g.discount, g.penalty})

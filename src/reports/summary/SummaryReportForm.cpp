@@ -74,6 +74,7 @@ void SummaryReportForm::cmdPrint_Click()
 
 void SummaryReportForm::PrintReport()
 {
+    CheckSummedAmounts();
     ReadBodyNames();
     OpenDuplicateFigures();
     const AdjustmentWalkResult walk = AdjustmentWalk();
@@ -108,6 +109,19 @@ std::string SummaryReportForm::SecondLevyName(const std::string &district, const
 }
 
 // ---------------------------------------------------------------- figures
+
+// The figures are the engine's sums: the rows they add up are checked first, so
+// that a sum past what an amount holds stops the run naming its row before any
+// page is begun.
+void SummaryReportForm::CheckSummedAmounts() const { ledger::SummedAmountsFit(SummedTables()); }
+
+std::vector<ledger::SummedTable> SummaryReportForm::SummedTables() const
+{
+    const std::vector<std::string> faces(mEdition.faces.begin(), mEdition.faces.end());
+    const std::vector<std::string> amounts(mEdition.receiptAmounts.begin(), mEdition.receiptAmounts.end());
+    return {{"TCMaster", faces},      {"TCAdjust", faces},       {"TCReceipt", amounts},
+            {"TCVoidReceipt", amounts}, {"TCDistribution", amounts}, {"TCVoidDistribution", amounts}};
+}
 
 void SummaryReportForm::OpenFigure(Figure f, const std::string &sql)
 {

@@ -8,6 +8,7 @@
 #include "reports/common/ReportFrame.h"
 
 #include "core/Globals.h"
+#include "ledger/AmountSums.h"
 
 #include "db/Recordset.h"
 #include "vb/Currency.h"
@@ -40,6 +41,8 @@ public:
         const char *sums, *discountSums, *penaltySums;
         // The amount columns the adjustment walk follows, in the order of its totals.
         std::vector<const char *> faces;
+        // The amount columns the sums of the receipts, voids and distributions read.
+        std::vector<const char *> receiptAmounts;
         // The duplicate section counts the non-taxable bills on a line of their own.
         bool nonTaxableLine;
     };
@@ -97,6 +100,9 @@ protected:
     virtual void AfterAdjustmentWalk();
     // After the figures by period.
     virtual void OpenFurtherFigures() {}
+    // The rows and amounts the figures sum, checked before any is opened: the
+    // bills' faces and the receipts' amounts of every table the figures read.
+    virtual std::vector<ledger::SummedTable> SummedTables() const;
     // The pages, each through PrintSummaryPage.
     virtual void PrintPages() = 0;
 
@@ -162,6 +168,7 @@ protected:
 
 private:
     void PrintReport();
+    void CheckSummedAmounts() const;
     void OpenPeriodFigures();
     AdjustmentWalkResult AdjustmentWalk();
     void PrintHeading();

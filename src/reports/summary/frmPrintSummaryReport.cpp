@@ -28,6 +28,7 @@ const reports::SummaryReportForm::SummaryReportSettings kCounty{
     ", sum(PCounty) as TPCounty, sum(PC1Face) as TPC1Face, sum(PC2Face) as TPC2Face, sum(PTwp) as TPTwp, "
     "sum(PS1Face) as TPS1Face, sum(PS2Face) as TPS2Face, sum(PS3Face) as TPS3Face",
     kFaces,
+    {ledger::kCountyReceiptAmounts.begin(), ledger::kCountyReceiptAmounts.end()},
     true,
 };
 

@@ -1,6 +1,7 @@
 #include "school_interim/printing/frmPrintSummaryReport.h"
 
 #include "core/ProgramEdition.h"
+#include "ledger/TaxingBodies.h"
 
 #include "vb/Runtime.h"
 
@@ -19,6 +20,7 @@ const reports::SummaryReportForm::SummaryReportSettings kInterim{
     ", sum(SDiscount) as TDSchool, sum(S1Discount) as TDSch1Face",
     ", sum(SPenalty) as TPSchool, sum(S1Penalty) as TPSch1Face",
     {"School", "School1"},
+    {ledger::kSchoolReceiptAmounts.begin(), ledger::kSchoolReceiptAmounts.end()},
     false,
 };
 

@@ -763,6 +763,67 @@ TEST_P(ReceiptReport, ARunThatFailsPartWaySendsNothing)
     EXPECT_EQ(printing::RecordedJobs()[0].pages.size(), 1u);
 }
 
+// An amount column holds any whole number of ten-thousandths: a row whose
+// amounts, or the run's sums of them, go past what an amount holds stops the
+// run before anything is printed, naming the column and the row. The cases:
+// a receipt of the range, two receipts each within range whose sum is not, a
+// void of another range's receipt (its own section) and the void of a receipt
+// of the range (printed under it, in no sum).
+TEST_P(ReceiptReport, AmountsPastWhatAnAmountHoldsStopTheRunNamingTheRow)
+{
+    const char *face = IsSchoolEdition(edition()) ? ledger::kSchoolLevyColumns[0].face : ledger::kCountyBodies[0].face;
+    const vb::Currency most = vb::Currency::fromRaw(INT64_MAX), half = vb::Currency::fromRaw(INT64_MAX / 2 + 1);
+    struct Case {
+        const char *name;
+        const char *table;
+        vb::Currency amount;
+        const char *recNums; // the rows given `amount`, by a receipt's number
+        const char *row;     // as the message names it
+    };
+    const Case cases[] = {
+        {"a receipt", "TCReceipt", most, "201901020001", "receipt # 201901020001"},
+        {"two receipts", "TCReceipt", half, "201901020001 201901020002", "receipt # 201901020002"},
+        {"another range's void", "TCVoidReceipt", most, "201812310001", "the void of receipt # 201812310001"},
+        {"the void of the range's receipt", "TCVoidReceipt", most, "201901020002",
+         "the void of receipt # 201901020002"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Execute("Delete from TCReceipt");
+        Execute("Delete from TCVoidReceipt");
+        const Receipt first = Paid("201901020001", "  101", "1", "1"), second = Paid("201901020002", "  102", "1", "1"),
+                      before = Paid("201812310001", "  100", "1", "1");
+        for (const Receipt *r : {&first, &second, &before})
+            AddReceipt(*r);
+        AddVoid(before, D(2019, 1, 2));
+        AddVoid(second, D(2019, 1, 2));
+        for (const std::string &recNum : vb::Split(c.recNums, " "))
+            Execute(std::string("Update ") + c.table + " set " + face + " = ? where RecNum = ?", {c.amount, recNum});
+        printing::ClearRecordedJobs();
+
+        frmPrintReceiptReport &f = Form();
+        driver.Type(f.txtStartDate, "01/02/2019");
+        driver.Type(f.txtEndDate, "01/02/2019");
+        AnyMessages messages;
+        driver.Click(f.cmdOK);
+        ASSERT_EQ(messages.messages.size(), 1u);
+        const std::string &said = messages.messages[0].prompt;
+        EXPECT_EQ(said.rfind("The report stopped before it was finished and nothing was printed.", 0), 0u) << said;
+        EXPECT_NE(said.find(std::string(c.table) + "." + face + " of " + c.row + " holds "), std::string::npos) << said;
+        EXPECT_TRUE(printing::RecordedJobs().empty());
+    }
+
+    // Half of what an amount holds, with the rest of the run, still fits: it prints.
+    Execute("Delete from TCVoidReceipt");
+    Execute("Delete from TCReceipt where RecNum <> '201901020001'");
+    Execute(std::string("Update TCReceipt set ") + face + " = ?", {half});
+    printing::ClearRecordedJobs();
+    RunByDate("01/02/2019", "01/02/2019");
+    // On the entry and its section's totals (a figure too wide for its column
+    // stands on the free line above the totals line).
+    EXPECT_EQ(All(OnlyJob().pages[0], vb::Format(vb::Variant(half), "#,###,###.00")).size(), 2u);
+}
+
 TEST_P(ReceiptReport, CancelUnloadsAndActivateFocusesTheModesFirstBox)
 {
     frmPrintReceiptReport &f = Form();

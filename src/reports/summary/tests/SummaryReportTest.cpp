@@ -5,12 +5,17 @@
 
 #include "reports/summary/frmPrintSummaryReport.h"
 
+#include "TestEnvironment.h"
+#include "tools/Schema.h"
+
 #include "printing/Recording.h"
 #include "vb/Runtime.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <cstring>
 
 using namespace reports::testing;
@@ -270,6 +275,72 @@ TEST_F(SummaryReportTest, AnAdjustedBillNotOnFileStopsTheReport)
     driver.Click(f.cmdPrint);
     EXPECT_TRUE(printing::RecordedJobs().empty());
     EXPECT_FALSE(f.IsLoaded());
+}
+
+// An amount column holds any whole number of ten-thousandths: two rows of a
+// table the report sums, each within what an amount holds and together past
+// it, stop the run before a page is printed, naming the column and the second
+// row, not the engine's or the runtime's word for the overflow. Every table of
+// the schema holding the county's amounts is tried.
+TEST_F(SummaryReportTest, SumsPastWhatAnAmountHoldsStopTheRunNamingTheRow)
+{
+    const vb::Currency half = vb::Currency::fromRaw(INT64_MAX / 2 + 1);
+    // Two rows of the table, the second named as the message names it.
+    struct Rows {
+        const char *table;
+        std::function<void(const std::string &)> add;
+        const char *second;
+    };
+    const auto payments = [&](const char *table) {
+        return [this, table, half](const std::string &recNum) {
+            AddPayment(table, Receipt(recNum, "F", {{"County", half}}, "201901"));
+        };
+    };
+    const Rows kRows[] = {
+        {"TCMaster", [&](const std::string &n) { AddBill(n, {{"County", half}}); }, "bill 2"},
+        {"TCAdjust",
+         [&](const std::string &n) {
+             AddBill(n, {});
+             AddAdjustment(n, 1, "A", {{"County", half}});
+         },
+         "bill 2"},
+        {"TCReceipt", payments("TCReceipt"), "receipt # 201904010002"},
+        {"TCVoidReceipt", payments("TCVoidReceipt"), "the void of receipt # 201904010002"},
+        {"TCDistribution", payments("TCDistribution"), "receipt # 201904010002"},
+        {"TCVoidDistribution", payments("TCVoidDistribution"), "the void of receipt # 201904010002"},
+    };
+    int tried = 0;
+    for (const setup::TableDef &table : setup::tables()) {
+        const std::vector<setup::ColumnDef> columns = setup::columnsFor(table, setup::Edition::County);
+        if (std::none_of(columns.begin(), columns.end(), [](const setup::ColumnDef &c) {
+                return c.name == "County" && c.kind == setup::Kind::Currency;
+            }))
+            continue;
+        SCOPED_TRACE(table.name);
+        const Rows *rows = nullptr;
+        for (const Rows &r : kRows)
+            if (table.name == r.table)
+                rows = &r;
+        ASSERT_NE(rows, nullptr) << "a table of the county's amounts the report does not sum";
+        ++tried;
+        for (const char *t : {"TCMaster", "TCAdjust", "TCReceipt", "TCVoidReceipt", "TCDistribution",
+                              "TCVoidDistribution"})
+            Execute(std::string("Delete from ") + t);
+        const bool bills = table.name == "TCMaster" || table.name == "TCAdjust";
+        rows->add(bills ? "    1" : "201904010001");
+        rows->add(bills ? "    2" : "201904010002");
+        printing::ClearRecordedJobs();
+
+        frmPrintSummaryReport &f = Form();
+        AnyMessages messages;
+        driver.Click(f.cmdPrint);
+        ASSERT_EQ(messages.messages.size(), 1u);
+        const std::string &said = messages.messages[0].prompt;
+        EXPECT_EQ(said.rfind("The report stopped before it was finished and nothing was printed.", 0), 0u) << said;
+        EXPECT_NE(said.find(table.name + ".County of " + rows->second + " holds "), std::string::npos) << said;
+        EXPECT_TRUE(printing::RecordedJobs().empty());
+    }
+    EXPECT_EQ(tried, int(std::size(kRows)));
 }
 
 TEST_F(SummaryReportTest, NoReportPrinterKeepsTheFormOpen)

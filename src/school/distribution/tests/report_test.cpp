@@ -8,6 +8,8 @@
 
 #include "printing/Recording.h"
 
+#include "TestEnvironment.h"
+
 #include <gmock/gmock.h>
 
 #include <algorithm>
@@ -171,6 +173,51 @@ TEST_F(SchoolReportTest, AReceiptVoidedInTheSameDistributionPrintsNowhere)
         EXPECT_EQ(page.FindText("201903120001"), nullptr);
     EXPECT_THAT(TotalsLine(job.pages[0]), ElementsAre("Number Of Transactions:  0", ".00", ".00", ".00", ".00", ".00"));
     EXPECT_THAT(TotalsLine(job.pages[2]), ElementsAre("Number Of Transactions:  0", ".00", ".00", ".00", ".00", ".00"));
+}
+
+// An amount column holds any whole number of ten-thousandths: a distributed row
+// whose amounts together, or the report's totals of two rows, go past what an
+// amount holds stop the run before anything is printed, naming the column and
+// the row.
+TEST_F(SchoolReportTest, AmountsPastWhatAnAmountHoldsStopTheRunNamingTheRow)
+{
+    const vb::Currency most = vb::Currency::fromRaw(INT64_MAX), half = vb::Currency::fromRaw(INT64_MAX / 2 + 1);
+    struct Case {
+        const char *name, *table;
+        std::vector<Amounts> rows; // of receipts 201903120001, 201903120002, ...
+        const char *said;
+    };
+    const Case cases[] = {
+        {"a receipt", "TCDistribution", {{{"School", most}, {"SDiscount", M("-1")}}},
+         "TCDistribution.School of receipt # 201903120001 holds "},
+        {"two receipts", "TCDistribution", {{{"School", half}}, {{"School", half}}},
+         "TCDistribution.School of receipt # 201903120002 holds "},
+        {"a void", "TCVoidDistribution", {{{"School", most}, {"SPenalty", M("1")}}},
+         "TCVoidDistribution.School of the void of receipt # 201903120001 holds "},
+        {"two voids", "TCVoidDistribution", {{{"School1", half}}, {{"School1", half}}},
+         "TCVoidDistribution.School1 of the void of receipt # 201903120002 holds "},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        gcnWritable.Execute("Delete from TCDistribution");
+        gcnWritable.Execute("Delete from TCVoidDistribution");
+        for (std::size_t i = 0; i < c.rows.size(); ++i) {
+            Row r = Paid("20190312000" + std::to_string(i + 1), "0");
+            r.amounts = c.rows[i];
+            Add(c.table, r);
+        }
+        printing::ClearRecordedJobs();
+        auto &f = Form();
+        f.txtPrintDisbNum.SetText("");
+        driver.Type(f.txtPrintDisbNum, "5");
+        AnyMessages messages;
+        driver.Click(f.cmdOK);
+        ASSERT_EQ(messages.messages.size(), 1u);
+        const std::string &said = messages.messages[0].prompt;
+        EXPECT_EQ(said.rfind("The report stopped before it was finished and nothing was printed.", 0), 0u) << said;
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        EXPECT_TRUE(printing::RecordedJobs().empty());
+    }
 }
 
 TEST_F(SchoolReportTest, ADistributionWithoutRowsPrintsThreePagesAndAnInterimTitle)

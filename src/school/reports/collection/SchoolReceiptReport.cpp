@@ -15,14 +15,14 @@ enum Column : std::size_t { School, SDiscount, SPenalty, School1, S1Discount, S1
 static_assert(std::string_view(ledger::kSchoolReceiptAmounts[School]) == "School" &&
               std::string_view(ledger::kSchoolReceiptAmounts[S1Penalty]) == "S1Penalty");
 
-std::vector<std::string> MoneyColumns()
+} // namespace
+
+std::vector<std::string> frmPrintReceiptReport::MoneyColumns() const
 {
     std::vector<std::string> columns(ledger::kSchoolReceiptAmounts.begin(), ledger::kSchoolReceiptAmounts.end());
     columns.insert(columns.end(), {"Overage", "Refund"});
     return columns;
 }
-
-} // namespace
 
 frmPrintReceiptReport::Layout frmPrintReceiptReport::PageLayout() const
 {

@@ -7,6 +7,7 @@ namespace school {
 
 class frmPrintReceiptReport : public ::frmPrintReceiptReport {
 protected:
+    std::vector<std::string> MoneyColumns() const override;
     Layout PageLayout() const override;
     std::vector<vb::Currency> Figures(const std::vector<vb::Currency> &amounts) const override;
     std::string TitleTail() const override;

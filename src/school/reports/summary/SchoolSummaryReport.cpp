@@ -27,6 +27,9 @@ const reports::SummaryReportForm::SummaryReportSettings kSchool{
     ", sum(SDiscount) as TDSchool, sum(S1Discount) as TDSch1Face",
     ", sum(SPenalty) as TPSchool, sum(S1Penalty) as TPSch1Face",
     {"School", "School1"},
+    // The installments' payments are summed into the school levy's lines.
+    {"School", "SDiscount", "SPenalty", "School1", "S1Discount", "S1Penalty", "Payment1", "Payment2", "Payment3",
+     "PenPayment1", "PenPayment2", "PenPayment3"},
     false,
 };
 
@@ -46,6 +49,15 @@ void frmPrintSummaryReport::OpenDuplicateFigures()
     OpenFigure(ZeroValue, master + " where left(nz(Billno),1) <> 'X' and nz(School) = 0 and nz(ExcFace) = 0");
     OpenFigure(Added, "Select count(*) as TBills, sum(TCMaster.School) as TSchool, sum(TCMaster.School1) as TSch1Face "
                       "from TCAdds inner join TCMaster on TCAdds.BillNo = TCMaster.BillNo");
+}
+
+std::vector<ledger::SummedTable> frmPrintSummaryReport::SummedTables() const
+{
+    // The added bills are summed through TCAdds: a bill listed there twice is
+    // summed twice.
+    std::vector<ledger::SummedTable> tables = SummaryReportForm::SummedTables();
+    tables.push_back({"TCMaster", {"School", "School1"}, "TCAdds inner join TCMaster on TCAdds.BillNo = TCMaster.BillNo"});
+    return tables;
 }
 
 void frmPrintSummaryReport::TakeAdjustments(const AdjustmentWalkResult &walk)

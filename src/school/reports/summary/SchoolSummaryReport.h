@@ -33,6 +33,7 @@ private:
     void TakeAdjustments(const AdjustmentWalkResult &walk) override;
     void AfterAdjustmentWalk() override;
     void OpenFurtherFigures() override;
+    std::vector<ledger::SummedTable> SummedTables() const override;
     void PrintPages() override;
     void PrintDuplicateSection(const Body &body) override;
     int32_t BalanceCount(const Body &body) override;

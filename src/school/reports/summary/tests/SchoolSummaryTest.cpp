@@ -8,6 +8,8 @@
 #include "core/Database.h"
 
 #include "printing/Recording.h"
+
+#include "TestEnvironment.h"
 #include "vb/Runtime.h"
 
 #include <gmock/gmock.h>
@@ -281,6 +283,53 @@ TEST_F(SchoolSummaryTest, NoReportPrinterPrintsNothingAndKeepsTheForm)
     driver.Click(f.cmdPrint);
     EXPECT_TRUE(printing::RecordedJobs().empty());
     EXPECT_TRUE(f.Visible());
+}
+
+// Sums the school's own figures take past what an amount holds stop the run
+// before a page is printed, naming the column and the row: the installments'
+// payments of two receipts, and an added bill listed twice among the additions
+// (its amounts summed once for each).
+TEST_F(SchoolSummaryTest, SumsPastWhatAnAmountHoldsStopTheRunNamingTheRow)
+{
+    const vb::Currency half = vb::Currency::fromRaw(INT64_MAX / 2 + 1);
+    struct Case {
+        const char *name;
+        std::function<void()> fill;
+        const char *said;
+    };
+    const Case cases[] = {
+        {"installments",
+         [&] {
+             Receipt("TCReceipt", "201904010001", "I", {{"Payment1", half}}, {"F", " ", " "});
+             Receipt("TCReceipt", "201904010002", "I", {{"Payment1", half}}, {"F", " ", " "});
+         },
+         "TCReceipt.Payment1 of receipt # 201904010002 holds "},
+        {"an addition listed twice",
+         [&] {
+             Bill added = Owing("A0004", "DOE JANE");
+             added.amounts["School"] = half;
+             AddBill(added);
+             Execute("Insert into TCAdds (BillNo) values ('A0004')");
+             Execute("Insert into TCAdds (BillNo) values ('A0004')");
+         },
+         "TCMaster.School of bill A0004 holds "},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char *t : {"TCMaster", "TCAdjust", "TCAdds", "TCReceipt", "TCVoidReceipt"})
+            Execute(std::string("Delete from ") + t);
+        c.fill();
+        printing::ClearRecordedJobs();
+        school::frmPrintSummaryReport &f = forms::Instance<school::frmPrintSummaryReport>();
+        f.Show();
+        AnyMessages messages;
+        driver.Click(f.cmdPrint);
+        ASSERT_EQ(messages.messages.size(), 1u);
+        const std::string &said = messages.messages[0].prompt;
+        EXPECT_EQ(said.rfind("The report stopped before it was finished and nothing was printed.", 0), 0u) << said;
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        EXPECT_TRUE(printing::RecordedJobs().empty());
+    }
 }
 
 TEST_F(SchoolSummaryTest, AdjustedBillMissingFromMasterDiscardsTheJob)
