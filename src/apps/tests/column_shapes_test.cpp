@@ -170,11 +170,11 @@ struct Placed {
 
 // The runtime's bare words for its failures, as it raises them, and the
 // database engine's for a sum past what its whole numbers hold, as it says it.
-std::vector<std::string> BareWords()
+std::vector<std::string> BareWords(Edition e)
 {
     std::vector<std::string> words;
-    db::Connection memory;
-    memory.Open("Database=:memory:");
+    fixtures::TempDatabase file(e, 1);
+    db::Connection memory = file.open();
     const std::function<void()> raisers[] = {
         [] { (void)vb::Variant(1e300).toLong(); },                      // Overflow
         [] { (void)vb::Variant(std::string("NO NUMBER")).toDouble(); }, // Type mismatch
@@ -190,6 +190,7 @@ std::vector<std::string> BareWords()
             words.push_back(e.what());
         }
     }
+    memory.Close();
     return words;
 }
 
@@ -344,7 +345,7 @@ protected:
 TEST_P(ColumnShapesTest, EveryShapeAColumnAdmitsRunsThroughEveryRunInTheOfficesWords)
 {
     const Program &program = GetParam();
-    const std::vector<std::string> bare = BareWords();
+    const std::vector<std::string> bare = BareWords(program.edition);
     ASSERT_EQ(bare.size(), 6u);
 
     // The files as the fixture as filled has them.
