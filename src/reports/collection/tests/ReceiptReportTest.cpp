@@ -5,6 +5,7 @@
 #include "ReportsDatabase.h"
 
 #include "PrintedPages.h"
+#include "StoppedRuns.h"
 #include "TestEnvironment.h"
 
 #include "reports/collection/frmPrintReceiptReport.h"
@@ -806,11 +807,7 @@ TEST_P(ReceiptReport, AmountsPastWhatAnAmountHoldsStopTheRunNamingTheRow)
         driver.Type(f.txtEndDate, "01/02/2019");
         AnyMessages messages;
         driver.Click(f.cmdOK);
-        ASSERT_EQ(messages.messages.size(), 1u);
-        const std::string &said = messages.messages[0].prompt;
-        EXPECT_EQ(said.rfind("The report stopped before it was finished and nothing was printed.", 0), 0u) << said;
-        EXPECT_NE(said.find(std::string(c.table) + "." + face + " of " + c.row + " holds "), std::string::npos) << said;
-        EXPECT_TRUE(printing::RecordedJobs().empty());
+        ExpectReportStoppedNaming(messages.messages, std::string(c.table) + "." + face + " of " + c.row + " holds ");
     }
 
     // Half of what an amount holds, with the rest of the run, still fits: it prints.

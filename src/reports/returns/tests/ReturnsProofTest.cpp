@@ -8,6 +8,7 @@
 #include "core/WritableDatabase.h"
 
 #include "printing/Recording.h"
+#include "StoppedRuns.h"
 #include "TestEnvironment.h"
 
 #include <gmock/gmock.h>
@@ -343,11 +344,7 @@ TEST_F(ReturnsProofTest, AmountsPastWhatTheyHoldAreNamed)
         frmPrintReturnsProof &f = Form();
         AnyMessages recorder;
         driver.Click(f.cmdOK);
-        ASSERT_EQ(recorder.messages.size(), 1u);
-        const std::string &said = recorder.messages[0].prompt;
-        EXPECT_EQ(said.rfind("The report stopped before it was finished", 0), 0u) << said;
-        EXPECT_NE(said.find(c.said), std::string::npos) << said;
-        EXPECT_TRUE(printing::RecordedJobs().empty());
+        ExpectReportStoppedNaming(recorder.messages, c.said);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "ledger/InterimFiles.h"
 
 #include "printing/Recording.h"
+#include "StoppedRuns.h"
 
 #include <gmock/gmock.h>
 
@@ -615,11 +616,7 @@ TEST_F(TaxReturnsTest, AmountsPastWhatTheyHoldAreNamed)
         frmPrintLeftForCollectionReport &f = Form();
         RecordMessages recorder;
         driver.Click(f.cmdPrint);
-        ASSERT_EQ(recorder.messages.size(), 1u);
-        const std::string &said = recorder.messages[0].prompt;
-        EXPECT_THAT(said, ::testing::StartsWith("The report stopped before it was finished"));
-        EXPECT_THAT(said, HasSubstr(c.said));
-        EXPECT_TRUE(printing::RecordedJobs().empty());
+        ExpectReportStoppedNaming(recorder.messages, c.said);
         EXPECT_FALSE(ledger::InterimFile(1).IsOpen());
     }
 }

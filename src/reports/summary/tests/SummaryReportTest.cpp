@@ -5,6 +5,7 @@
 
 #include "reports/summary/frmPrintSummaryReport.h"
 
+#include "StoppedRuns.h"
 #include "TestEnvironment.h"
 #include "tools/Schema.h"
 
@@ -334,11 +335,7 @@ TEST_F(SummaryReportTest, SumsPastWhatAnAmountHoldsStopTheRunNamingTheRow)
         frmPrintSummaryReport &f = Form();
         AnyMessages messages;
         driver.Click(f.cmdPrint);
-        ASSERT_EQ(messages.messages.size(), 1u);
-        const std::string &said = messages.messages[0].prompt;
-        EXPECT_EQ(said.rfind("The report stopped before it was finished and nothing was printed.", 0), 0u) << said;
-        EXPECT_NE(said.find(table.name + ".County of " + rows->second + " holds "), std::string::npos) << said;
-        EXPECT_TRUE(printing::RecordedJobs().empty());
+        ExpectReportStoppedNaming(messages.messages, table.name + ".County of " + rows->second + " holds ");
     }
     EXPECT_EQ(tried, int(std::size(kRows)));
 }

@@ -4,6 +4,7 @@
 
 #include "Receipts.h"
 #include "Retype.h"
+#include "StoppedRuns.h"
 #include "TestEnvironment.h"
 
 #include "school/bills/frmAdjustTaxBill.h"
@@ -664,13 +665,7 @@ TEST_F(AdjustTaxBill, AmountsTooLargeToAddUpAreNamedAtTheLookupAndNothingIsChang
         const long versions = Count("TCAdjust");
         AnyMessages said;
         LookUp(c.action, "1");
-        ASSERT_FALSE(said.messages.empty());
-        const auto &told = said.messages.back();
-        EXPECT_EQ(IconOf(told.style), vbCritical);
-        EXPECT_EQ(MessageLines(told.prompt)[0], "The bill could not be read; nothing was changed.");
-        EXPECT_NE(told.prompt.find(std::string(c.table) + "." + c.column + " of bill 1 holds 922337203685477.58"),
-                  std::string::npos)
-            << told.prompt;
+        ExpectBillUnreadNaming(said.messages, std::string(c.table) + "." + c.column + " of bill 1 holds 922337203685477.58");
         EXPECT_EQ(Count("TCAdjust"), versions);
         EXPECT_EQ(Value("Select PayFlag from TCMaster where BillNo = ?", {kBill}).text(), " ");
         EXPECT_EQ(form.txtBillNo.Text(), "");

@@ -8,6 +8,7 @@
 
 #include "printing/Recording.h"
 
+#include "StoppedRuns.h"
 #include "TestEnvironment.h"
 
 #include <gmock/gmock.h>
@@ -212,11 +213,7 @@ TEST_F(SchoolReportTest, AmountsPastWhatAnAmountHoldsStopTheRunNamingTheRow)
         driver.Type(f.txtPrintDisbNum, "5");
         AnyMessages messages;
         driver.Click(f.cmdOK);
-        ASSERT_EQ(messages.messages.size(), 1u);
-        const std::string &said = messages.messages[0].prompt;
-        EXPECT_EQ(said.rfind("The report stopped before it was finished and nothing was printed.", 0), 0u) << said;
-        EXPECT_NE(said.find(c.said), std::string::npos) << said;
-        EXPECT_TRUE(printing::RecordedJobs().empty());
+        ExpectReportStoppedNaming(messages.messages, c.said);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "vb/Runtime.h"
 
 #include "DatabaseFileCheck.h"
+#include "StoppedRuns.h"
 #include "TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -544,13 +545,7 @@ TEST_F(InterimAdjust, AmountsTooLargeToAddUpAreNamedAtTheLookupAndNothingIsChang
                                         " = 9223372036854775807 where BillNo = '    2'");
         AnyMessages said;
         LookUp(c.action, "2");
-        ASSERT_FALSE(said.messages.empty());
-        const auto &told = said.messages.back();
-        EXPECT_EQ(IconOf(told.style), vbCritical);
-        EXPECT_EQ(MessageLines(told.prompt)[0], "The bill could not be read; nothing was changed.");
-        EXPECT_NE(told.prompt.find(std::string("TCMaster.") + c.column + " of bill 2 holds 922337203685477.58"),
-                  std::string::npos)
-            << told.prompt;
+        ExpectBillUnreadNaming(said.messages, std::string("TCMaster.") + c.column + " of bill 2 holds 922337203685477.58");
         EXPECT_EQ(Count("TCAdjust"), 0);
         EXPECT_EQ(Master()["PayFlag"].text(), " ");
         EXPECT_EQ(form->txtBillNo.Text(), "");

@@ -5,6 +5,7 @@
 #include "school/reports/summary/SchoolReturnsProof.h"
 
 #include "printing/Recording.h"
+#include "StoppedRuns.h"
 #include "TestEnvironment.h"
 
 #include <gmock/gmock.h>
@@ -53,11 +54,7 @@ TEST_F(SchoolReturnsProofTest, AmountsPastWhatTheyHoldAreNamed)
         auto &f = Form();
         AnyMessages recorder;
         driver.Click(f.cmdOK);
-        ASSERT_EQ(recorder.messages.size(), 1u);
-        const std::string &said = recorder.messages[0].prompt;
-        EXPECT_EQ(said.rfind("The report stopped before it was finished", 0), 0u) << said;
-        EXPECT_NE(said.find(c.said), std::string::npos) << said;
-        EXPECT_TRUE(printing::RecordedJobs().empty());
+        ExpectReportStoppedNaming(recorder.messages, c.said);
     }
 }
 

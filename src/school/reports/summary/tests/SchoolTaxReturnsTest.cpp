@@ -9,6 +9,7 @@
 #include "ledger/InterimFiles.h"
 
 #include "printing/Recording.h"
+#include "StoppedRuns.h"
 #include "TestEnvironment.h"
 
 #include <gmock/gmock.h>
@@ -67,11 +68,7 @@ TEST_F(SchoolTaxReturnsTest, AmountsPastWhatTheyHoldAreNamed)
         auto &f = Form();
         AnyMessages recorder;
         driver.Click(f.cmdPrint);
-        ASSERT_EQ(recorder.messages.size(), 1u);
-        const std::string &said = recorder.messages[0].prompt;
-        EXPECT_EQ(said.rfind("The report stopped before it was finished", 0), 0u) << said;
-        EXPECT_NE(said.find(c.said), std::string::npos) << said;
-        EXPECT_TRUE(printing::RecordedJobs().empty());
+        ExpectReportStoppedNaming(recorder.messages, c.said);
     }
 }
 
