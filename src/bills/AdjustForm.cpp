@@ -1,4 +1,5 @@
 #include "bills/AdjustForm.h"
+#include "ledger/AmountSums.h"
 #include "ledger/StoredNumbers.h"
 #include "ledger/StoredFlags.h"
 #include "ledger/ReferenceRows.h"
@@ -90,7 +91,7 @@ std::string ChangedSinceLookUp(ledger::AdjustmentStatus status, const std::strin
 // the bill before the row is shown.
 void CheckAmountsAddUp(const db::Recordset &row)
 {
-    ledger::AmountsAddUp(row, ledger::BillTableOf(row), "bill " + vb::Trim(row["BillNo"].text()));
+    ledger::BillAmountsAddUp(row);
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 #include "ledger/Installation.h"
+#include "ledger/AmountSums.h"
 #include "ledger/ReferenceRows.h"
 #include "ledger/AmountsDue.h"
 #include "ledger/StoredFlags.h"
 #include "ledger/PeriodAmounts.h"
-#include "ledger/StoredNumbers.h"
 #include "bills/frmMortgageCompanies.h"
 
 #include "core/Database.h"
@@ -96,7 +96,7 @@ void frmMortgageCompanies::ShowAmountsDue()
     if (!mrsBill)
         return;
     const db::Recordset &row = *mrsBill;
-    ledger::AmountsAddUp(row, ledger::BillTableOf(row), "bill " + vb::Trim(row["BillNo"].text()));
+    ledger::BillAmountsAddUp(row);
     std::array<Currency, bills::kBodies> shown{};
     for (int b = 0; b < bills::kBodies; ++b) {
         const bills::BodyColumns &col = bills::kBodyColumns[b];

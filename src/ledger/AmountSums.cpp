@@ -1,5 +1,6 @@
 #include "ledger/AmountSums.h"
 
+#include "ledger/AmountsDue.h"
 #include "ledger/StoredNumbers.h"
 
 #include "core/Database.h"
@@ -65,6 +66,17 @@ std::string AmountRowOf(const std::string &table, const db::Recordset &row) { re
 
 std::string AmountRowOf(const std::string &table, const db::Cursor &row) { return NamedRow(table, row); }
 
+void AmountsAddUp(const db::Recordset &row, const std::string &table) { AmountsAddUp(row, table, AmountRowOf(table, row)); }
+
+void AmountsAddUp(const db::Cursor &row, const std::string &table) { AmountsAddUp(row, table, AmountRowOf(table, row)); }
+
+void AddedUp(const db::Recordset &rs, const std::string &table, const std::function<void()> &add)
+{
+    AddedUp(rs, table, AmountRowOf(table, rs), add);
+}
+
+void BillAmountsAddUp(const db::Recordset &bill) { AmountsAddUp(bill, BillTableOf(bill)); }
+
 void SummedAmountsFit(const std::vector<SummedTable> &tables)
 {
     // Sums in floating point cannot overflow: where all of them together stay
@@ -97,7 +109,7 @@ void SummedAmountsFit(const std::vector<SummedTable> &tables)
         db::Recordset rs = gcnDatabase.Execute("Select " + select + " from " + (t.from.empty() ? t.table : t.from));
         const int first = w ? 1 : 0;
         for (; !rs.Eof(); rs.MoveNext())
-            AddedUp(rs, t.table, AmountRowOf(t.table, rs), [&] {
+            AddedUp(rs, t.table, [&] {
                 for (int i = first; i < rs.FieldCount(); ++i) {
                     const vb::Currency amount = rs.Fields(i).money();
                     together += amount < vb::Currency() ? -amount : amount;

@@ -3,6 +3,7 @@
 // of ten-thousandths, and a sum of several can go past what an amount holds:
 // such a row is said in the words of StoredNumbers, naming its table, column
 // and row, rather than by the runtime's or the engine's word for an overflow.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,13 @@ namespace ledger {
 // void of receipt # 202601050001" for a void and its distribution.
 std::string AmountRowOf(const std::string &table, const db::Recordset &row);
 std::string AmountRowOf(const std::string &table, const db::Cursor &row);
+
+// AmountsAddUp and AddedUp (StoredNumbers.h) with the row named as above.
+void AmountsAddUp(const db::Recordset &row, const std::string &table);
+void AmountsAddUp(const db::Cursor &row, const std::string &table);
+void AddedUp(const db::Recordset &rs, const std::string &table, const std::function<void()> &add);
+// A bill's row or one of its versions, by the table it was read from (BillTableOf).
+void BillAmountsAddUp(const db::Recordset &bill);
 
 // A table a report sums by SQL, and the amount columns it sums there; `from`
 // where its rows are read through a join (a row of the join once for every

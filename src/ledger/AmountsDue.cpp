@@ -1,4 +1,5 @@
 #include "ledger/AmountsDue.h"
+#include "ledger/AmountSums.h"
 
 #include "ledger/BillVersions.h"
 #include "ledger/PeriodAmounts.h"
@@ -27,7 +28,7 @@ std::string BillTableOf(const db::Recordset &bill) { return bill.HasField("AdjNo
 BillAmounts ReadBillAmounts(const db::Recordset &bill)
 {
     // Its totals and differences are added from these.
-    AmountsAddUp(bill, BillTableOf(bill), "bill " + vb::Trim(bill["BillNo"].text()));
+    BillAmountsAddUp(bill);
     BillAmounts a;
     for (int i = 0; i < kBodies; ++i) {
         a.face[i] = bill[kBodyColumns[i].face].money();

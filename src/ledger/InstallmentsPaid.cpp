@@ -1,6 +1,5 @@
 #include "ledger/InstallmentsPaid.h"
-
-#include "ledger/StoredNumbers.h"
+#include "ledger/AmountSums.h"
 
 #include "db/Recordset.h"
 
@@ -17,7 +16,7 @@ std::array<vb::Currency, 3> InstallmentsTook(const db::Reader &cn, const vb::Var
     // Several receipts' installments past what an amount holds are said by the
     // receipt that takes them there.
     for (; !rs.Eof(); rs.MoveNext())
-        AddedUp(rs, "TCReceipt", "receipt # " + rs["RecNum"].text(), [&] {
+        AddedUp(rs, "TCReceipt", [&] {
             for (int n = 0; n < 3; ++n)
                 took[n] += rs[columns[n]].money();
         });

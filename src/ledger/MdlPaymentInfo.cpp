@@ -1,5 +1,5 @@
 #include "ledger/MdlPaymentInfo.h"
-#include "ledger/StoredNumbers.h"
+#include "ledger/AmountSums.h"
 
 #include "core/Database.h"
 #include "core/Globals.h"
@@ -131,7 +131,7 @@ std::string PaidInFullText(const std::string &billNo, const std::string &payFlag
         checkNum = receipts["CheckNum"].text();
         // What the receipt applied to the bill: faces and period differences,
         // not the overage or the refund.
-        AddedUp(receipts, "TCReceipt", "receipt # " + recNum, [&] {
+        AddedUp(receipts, "TCReceipt", [&] {
             for (const char *column : amountColumns)
                 paid += receipts[column].money();
         });

@@ -1,4 +1,5 @@
 #include "ledger/BillVersions.h"
+#include "ledger/AmountSums.h"
 #include "ledger/InstallmentsPaid.h"
 #include "ledger/StoredFlags.h"
 #include "ledger/StoredNumbers.h"
@@ -30,7 +31,7 @@ const char *const kPenPaymentColumns[kInstallments] = {"PenPayment1", "PenPaymen
 SchoolBillAmounts ReadSchoolBill(const db::Recordset &bill)
 {
     // Its dues, installments and totals are added from these.
-    AmountsAddUp(bill, BillTableOf(bill), "bill " + vb::Trim(bill["BillNo"].text()));
+    BillAmountsAddUp(bill);
     SchoolBillAmounts a;
     a.School = bill["School"].money();
     a.SDiscount = ledger::PeriodAmount(bill, "SDiscount");

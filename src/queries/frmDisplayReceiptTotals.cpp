@@ -1,11 +1,11 @@
 #include "queries/frmDisplayReceiptTotals.h"
+#include "ledger/AmountSums.h"
 
 #include "core/TypedEntry.h"
 #include "core/Database.h"
 #include "core/PrinterRoles.h"
 #include "core/ReceiptRanges.h"
 #include "core/frmMessage.h"
-#include "ledger/StoredNumbers.h"
 #include "ledger/TaxingBodies.h"
 
 #include "vb/Runtime.h"
@@ -262,15 +262,14 @@ void DisplayReceiptTotals::cmdOK_Click()
         db::Recordset rs;
         rs.Open(kReceiptsSql, gcnDatabase, {low, high, days.voidedBy});
         for (; !rs.Eof(); rs.MoveNext())
-            ledger::AddedUp(rs, "TCReceipt", "receipt # " + rs["RecNum"].text(), [&] { AccumulateReceiptTotals(rs); });
+            ledger::AddedUp(rs, "TCReceipt", [&] { AccumulateReceiptTotals(rs); });
         rs.Close();
         ShowReceiptTotals();
         ClearSectionTotals();
 
         rs.Open(kVoidsSql, gcnDatabase, receipt_ranges::VoidParams(low, days));
         for (; !rs.Eof(); rs.MoveNext())
-            ledger::AddedUp(rs, "TCVoidReceipt", "the void of receipt # " + rs["RecNum"].text(),
-                            [&] { AccumulateReceiptTotals(rs); });
+            ledger::AddedUp(rs, "TCVoidReceipt", [&] { AccumulateReceiptTotals(rs); });
         rs.Close();
         ShowVoidTotals();
         ShowReportTotals();

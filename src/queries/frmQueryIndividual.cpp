@@ -1,10 +1,10 @@
 #include "queries/frmQueryIndividual.h"
+#include "ledger/AmountSums.h"
 
 #include "core/Database.h"
 #include "ledger/AmountsDue.h"
 #include "ledger/PeriodAmounts.h"
 #include "ledger/StoredFlags.h"
-#include "ledger/StoredNumbers.h"
 #include "ledger/TaxingBodies.h"
 #include "ledger/LevyLabels.h"
 
@@ -126,7 +126,7 @@ void frmQueryIndividual::ShowPaymentText()
                 break;
             rsReceipt.MoveLast();
             vb::Currency paid;
-            ledger::AddedUp(rsReceipt, "TCReceipt", "receipt # " + rsReceipt["RecNum"].text(), [&] {
+            ledger::AddedUp(rsReceipt, "TCReceipt", [&] {
                 for (const char *column : kReceiptAmountColumns)
                     paid += rsReceipt[column].money();
             });
@@ -148,7 +148,7 @@ void frmQueryIndividual::ShowAmounts()
 
     TextBox *boxes[7] = {&txtCounty, &txtC1Face, &txtC2Face, &txtTwp, &txtSpecFace(1), &txtSpecFace(2), &txtSpecFace(3)};
     vb::Currency amounts[7];
-    ledger::AmountsAddUp(rsBill, ledger::BillTableOf(rsBill), "bill " + vb::Trim(rsBill["BillNo"].text()));
+    ledger::BillAmountsAddUp(rsBill);
     for (int i = 0; i < 7; ++i) {
         amounts[i] = ledger::PeriodAmount(rsBill, period->columns[i]);
         boxes[i]->SetText(vb::Format(amounts[i], kAmountMask));

@@ -1,4 +1,5 @@
 #include "ledger/AmountsDue.h"
+#include "ledger/AmountSums.h"
 #include "ledger/BillVersions.h"
 #include "ledger/StoredFlags.h"
 #include "ledger/StoredNumbers.h"
@@ -230,7 +231,7 @@ void BillLookupForm::cmdOK_Click()
     try {
         // The bill's totals are added up from its amounts: ones too large for
         // that are said by their column before anything is drawn.
-        ledger::AmountsAddUp(rsBill, ledger::BillTableOf(rsBill), "bill " + vb::Trim(rsBill["BillNo"].text()));
+        ledger::BillAmountsAddUp(rsBill);
         failure = ReadPrintValues();
         if (failure.empty()) {
             PrintBillNotice();

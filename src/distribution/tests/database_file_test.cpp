@@ -421,6 +421,30 @@ const KindShapes kShapes[] = {
 
 } // namespace
 
+// Which number columns are rates, the bills' and the odd values' rule alike:
+// every Double column of the edition's schema is a rate but those listed here.
+TEST_P(EditionFileTest, EveryDoubleColumnIsARateButTheExclusions)
+{
+    const std::set<std::pair<std::string, std::string>> notRates = {
+        // An exclusion is dollars of assessment, read as a whole number.
+        {"Millfile", "HSExclusion"},
+        {"Millfile", "FSExclusion"},
+    };
+    const setup::Edition edition = *setup::editionFromCode(settings.Code);
+    int rates = 0;
+    for (const setup::TableDef &t : setup::tables())
+        for (const setup::ColumnDef &c : setup::columnsFor(t, edition)) {
+            const bool rate = ledger::IsRateColumn(t.name, c.name);
+            if (c.kind != setup::Kind::Double) {
+                EXPECT_FALSE(rate) << t.name << "." << c.name << " is no number column";
+                continue;
+            }
+            EXPECT_NE(rate, notRates.count({t.name, c.name}) > 0) << t.name << "." << c.name;
+            rates += rate;
+        }
+    EXPECT_GT(rates, 0);
+}
+
 // Every column of the edition's schema, by its kind, given in a row of its own
 // what another tool may leave (written with the constraints off): each shape is
 // refused naming the table, the column and what is wrong, each column gets one

@@ -305,7 +305,7 @@ std::vector<vb::Currency> frmPrintReceiptReport::FigureBounds(const std::vector<
         // Read forward a batch at a time: a period's receipts are never held whole.
         db::Recordset rs = gcnDatabase.Execute("Select " + select + " from " + r.table + " where " + r.where, r.params);
         for (; !rs.Eof(); rs.MoveNext())
-            ledger::AddedUp(rs, r.table, ledger::AmountRowOf(r.table, rs), [&] {
+            ledger::AddedUp(rs, r.table, [&] {
                 for (std::size_t i = 0; i < amounts.size(); ++i) {
                     vb::Currency amount = rs.Fields(int(i) + 1).money();
                     if (amount < vb::Currency())
@@ -678,7 +678,7 @@ void frmPrintReceiptReport::PrintEntry(const db::Cursor &row)
     // The void of a receipt of the range is printed under it, in no bound and
     // no total: its amounts are added up here.
     if (mstrSection == "R" && row == mrsVoids)
-        ledger::AmountsAddUp(row, "TCVoidReceipt", ledger::AmountRowOf("TCVoidReceipt", row));
+        ledger::AmountsAddUp(row, "TCVoidReceipt");
     std::vector<vb::Currency> amounts;
     for (const std::string &column : mLayout.columns)
         amounts.push_back(row[column].money());

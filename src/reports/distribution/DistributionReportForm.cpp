@@ -319,7 +319,7 @@ void DistributionReportForm::AccumulateDistributionTotals()
     // Totals past what an amount holds, their total line's too, are said by the
     // row that took them there.
     const std::string table = mstrSection == "V" ? "TCVoidDistribution" : "TCDistribution";
-    ledger::AddedUp(mrsCurrent, table, ledger::AmountRowOf(table, mrsCurrent), [this] {
+    ledger::AddedUp(mrsCurrent, table, [this] {
         for (Totals *totals : {&mSectionTotals, &mGrandTotals}) {
             ++totals->count;
             std::size_t i = 0;
@@ -393,7 +393,7 @@ void DistributionReportForm::PrintLine(const db::Recordset &row, bool voidLine)
     printing::PrinterObject &p = printing::Printer();
 
     const std::string table = voidLine ? "TCVoidDistribution" : "TCDistribution";
-    ledger::AmountsAddUp(row, table, ledger::AmountRowOf(table, row));
+    ledger::AmountsAddUp(row, table);
     mcurLineTotal = vb::Currency();
     for (const DistributionLayout::Group &g : mLayout.groups)
         for (const char *column : {g.face, g.discount, g.penalty})

@@ -1,7 +1,7 @@
 #include "core/TypedEntry.h"
+#include "ledger/AmountSums.h"
 #include "ledger/AmountsDue.h"
 #include "ledger/ReferenceRows.h"
-#include "ledger/StoredNumbers.h"
 #include "ledger/BillVersions.h"
 #include "ledger/Installation.h"
 #include "ledger/BillNumbers.h"
@@ -279,8 +279,7 @@ void frmPrintTaxBill::cmdOK_Click()
         // The bill page adds up the bill's amounts: ones too large for that are
         // said by their column before anything is drawn. The address page adds none.
         if (wantsBill)
-            ledger::AmountsAddUp(rsAmounts, ledger::BillTableOf(rsAmounts),
-                                 "bill " + vb::Trim(Text(rsAmounts, "BillNo")));
+            ledger::BillAmountsAddUp(rsAmounts);
         // The dates tell the taxpayer what to pay when: none of the bill prints blank.
         if (const std::string refusal = taxbill::BillDatesRefusal(rsMillfile, kPrintedDates, rsAmounts); wantsBill && !refusal.empty()) {
             MsgBox("The tax bill was not printed.\r\n" + refusal, vbOKOnly | vbExclamation, kTitle);
