@@ -11,10 +11,6 @@ namespace mail::detail {
 
 namespace {
 
-// A line longer than this is no reply: a server that sends one has stopped
-// speaking SMTP.
-constexpr std::size_t kLongestReplyLine = 4096;
-
 bool Digits(std::string_view line)
 {
     return line.size() >= 3 && std::all_of(line.begin(), line.begin() + 3, [](char c) { return c >= '0' && c <= '9'; });
@@ -101,8 +97,9 @@ void Smtp::HearEarly(std::string_view step)
 
 bool Smtp::NothingOutOfTurnIn(std::string_view step)
 {
-    while (link_.Receive(in_, false) == Link::Got::Bytes) {
-    }
+    // One piece is enough to know the server spoke out of turn; reading on
+    // would let a server that never stops hold the send.
+    link_.Receive(in_, false);
     if (in_.empty())
         return true;
     HearEarly(step);
@@ -113,21 +110,33 @@ bool Smtp::ReadReply(const std::string &step)
 {
     code = 0;
     lines.clear();
+    std::size_t bytes = 0;
+    // Past its bound the reply is no reply: the conversation ends as out of turn.
+    const auto beyond = [&](std::string_view shown, std::string why) {
+        said_.outOfTurn = Shown(shown);
+        said_.outOfTurnAfter = answered_;
+        said_.noReply = true;
+        said_.beyond = std::move(why);
+        return false;
+    };
     for (;;) {
         const std::size_t nl = in_.find('\n');
-        if (nl == std::string::npos) {
-            if (in_.size() > kLongestReplyLine) {
-                said_.outOfTurn = Shown(in_);
-                said_.outOfTurnAfter = answered_;
-                said_.noReply = true;
+        if (nl == std::string::npos || nl > kLongestReplyLine + 1) {
+            if (in_.size() > kLongestReplyLine + 1)
+                return beyond(in_, "a line longer than any answer of a mail server (more than " +
+                                       std::to_string(kLongestReplyLine) + " characters)");
+            const std::size_t had = in_.size();
+            if (link_.Receive(in_, true) != Link::Got::Bytes) {
+                said_.unfinished = Shown(in_);
+                said_.unfinishedByReturn = !in_.empty() && in_.back() == '\r';
                 return false;
             }
-            if (link_.Receive(in_, true) != Link::Got::Bytes)
-                return false;
+            said_.heard = said_.heard || in_.size() > had;
             continue;
         }
         std::string line = in_.substr(0, nl);
         in_.erase(0, nl + 1);
+        bytes += nl + 1;
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         said_.heard = true;
@@ -142,6 +151,12 @@ bool Smtp::ReadReply(const std::string &step)
         lines.push_back(line);
         if (EndsReply(line))
             break;
+        if (lines.size() >= kMostReplyLines)
+            return beyond(line, "an answer of more lines than any of a mail server's (more than " +
+                                    std::to_string(kMostReplyLines) + ")");
+        if (bytes > kMostReplyBytes)
+            return beyond(line, "an answer longer than any of a mail server's (more than " +
+                                    std::to_string(kMostReplyBytes) + " bytes)");
     }
     if (Refusal(lines.back())) {
         said_.refusal = Shown(lines.back());
@@ -154,7 +169,7 @@ bool Smtp::ReadReply(const std::string &step)
 
 void Smtp::LastWords(const std::string &step)
 {
-    while (link_.Receive(in_, false) == Link::Got::Bytes) {
+    while (in_.size() <= kMostReplyBytes && link_.Receive(in_, false) == Link::Got::Bytes) {
     }
     for (std::size_t nl; (nl = in_.find('\n')) != std::string::npos;) {
         std::string line = in_.substr(0, nl);
@@ -284,14 +299,16 @@ bool Offers(const Said &said, std::string_view mechanism)
 
 // The sign-on: by challenge where the server takes it, else by the account's
 // name and password; by challenge only where the connection may be clear.
-Opened SignOn(Smtp &smtp, Encryption encryption, const std::string &account, const std::string &password, Said &said)
+Opened SignOn(Smtp &smtp, const Link &link, const std::string &account, const std::string &password, Said &said)
 {
     // A server that offers no sign-on is not asked for one: it says whether it
     // wants one when it is given the envelope.
     if (said.mechanisms.empty())
         return Opened::Ready;
     const bool byChallenge = Offers(said, "CRAM-MD5");
-    if (encryption == Encryption::WhereOffered && !byChallenge)
+    // Only where the connection stayed clear (security=none, no STARTTLS) is the
+    // password itself withheld; under TLS it goes as the server takes it.
+    if (!link.Encrypted() && !byChallenge)
         return Opened::PasswordOnlyAsItself;
     const auto secret = [&](const std::string &text, int wanted) {
         return smtp.Ask(Base64(text), "auth", "the sign-on", wanted);
@@ -317,12 +334,17 @@ Opened OpenConversation(Smtp &smtp, Link &link, const std::string &server, int p
                         const std::filesystem::path &caFile, const std::string &account, const std::string &password,
                         Said &said)
 {
-    if (!link.Connect(server, port))
-        return Opened::Ended;
-    if (encryption == Encryption::FromFirstByte && !link.StartTls(server, caFile))
-        return Opened::Ended;
-    if (!smtp.Greeting())
-        return Opened::Ended;
+    // An address whose server hangs up before it says anything has said nothing
+    // that could be wrong to go past: the next address is tried.
+    for (;;) {
+        if (!link.Connect(server, port))
+            return Opened::Ended;
+        if ((encryption != Encryption::FromFirstByte || link.StartTls(server, caFile)) && smtp.Greeting())
+            break;
+        if (!link.hungUp || said.heard || !link.MoreAddresses())
+            return Opened::Ended;
+        link.Drop();
+    }
     if (smtp.code / 100 != 2) {
         if (said.refusal.empty())
             said.unexpected = smtp.lines.back();
@@ -349,7 +371,7 @@ Opened OpenConversation(Smtp &smtp, Link &link, const std::string &server, int p
     }
     if (account.empty())
         return Opened::Ready;
-    return SignOn(smtp, encryption, account, password, said);
+    return SignOn(smtp, link, account, password, said);
 }
 
 } // namespace mail::detail

@@ -26,6 +26,9 @@ struct Said {
     std::string outOfTurn;   // a line the server sent out of turn, or one that is no reply
     std::string outOfTurnAfter; // what had last been answered when it came: "its greeting", "DATA"...
     bool noReply = false;       // outOfTurn is no reply line at all
+    std::string beyond;         // how the reply outOfTurn began went past what a reply may be
+    std::string unfinished;     // a line the server began and never ended, as the conversation ended
+    bool unfinishedByReturn = false; // and that line ended in a carriage return alone
     std::string unexpected;     // a reply neither the one wanted nor a refusal
     bool dataAccepted = false;  // the server said 354: the message's text went out after it
     bool messageAccepted = false; // its answer to the end of the text was 2xx
@@ -79,6 +82,12 @@ enum class Opened {
     PasswordOnlyAsItself, // security=none and the server signs on only with the password itself
     NoWayToSignOn,        // the server offers no sign-on this program knows
 };
+// A reply is bounded as the mail standard bounds it, with slack for servers
+// that write long texts: RFC 5321 gives a reply line 512 octets with its end.
+inline constexpr std::size_t kLongestReplyLine = 1000; // octets before its line end
+inline constexpr std::size_t kMostReplyLines = 200;
+inline constexpr std::size_t kMostReplyBytes = 64 * 1024;
+
 Opened OpenConversation(Smtp &smtp, Link &link, const std::string &server, int port, Encryption encryption,
                         const std::filesystem::path &caFile, const std::string &account, const std::string &password,
                         Said &said);

@@ -97,8 +97,17 @@ void Session::Send()
         said.dataAccepted = true;
         ending.handedWhole = SendText(smtp, message, attachment, attachmentPath_);
         ending.inText = !ending.handedWhole;
+        bool taken = false;
+        try {
+            taken = ending.handedWhole && smtp.TextReply();
+        } catch (const MailError &) {
+            throw;
+        } catch (const std::exception &) {
+            // However reading its answer failed, the server had the whole message:
+            // Fail says it may have arrived.
+        }
         // Taken is sent: its goodbye tells nothing more.
-        if (ending.handedWhole && smtp.TextReply()) {
+        if (taken) {
             smtp.Quit();
             return;
         }

@@ -76,6 +76,18 @@ std::string CertificateText(long problem, const std::string &server)
     return its + "could not be checked (problem " + std::to_string(problem) + " of the check).";
 }
 
+// No address of the server's name took the connection (or none did within
+// the send's time): each address tried and how it failed, and what to check.
+std::string NoConnectionText(const Ending &e)
+{
+    std::string tried;
+    for (const Tried &t : e.link.tried)
+        tried += (tried.empty() ? "" : "; ") + t.address + " " + t.why;
+    return "no connection could be made to " + e.server + " at port " + std::to_string(e.port) +
+           (tried.empty() ? "" : " (" + tried + ")") +
+           ". Check the server's name and its port in the mail settings, and this machine's network.";
+}
+
 std::string LinkText(const Ending &e)
 {
     const std::string the = "the mail server " + e.server;
@@ -83,17 +95,24 @@ std::string LinkText(const Ending &e)
     switch (e.link.fault) {
     case LinkFault::UnknownName:
         return the + " could not be reached: no such name is known here. Check the server in the mail settings.";
-    case LinkFault::Unreachable:
-        return the + " could not be reached: nothing takes connections at its port " + port +
-               ". Check the server and the port in the mail settings.";
+    case LinkFault::Unreachable: return the + " could not be reached: " + NoConnectionText(e);
     case LinkFault::CaFileUnusable:
         return "the certificate authority file " + e.caFile.string() + " holds no certificate that can be used.";
     case LinkFault::NotTls:
+        if (e.encryption != Encryption::FromFirstByte)
+            return the + " agreed to encrypt the connection (STARTTLS) and then sent bytes in clear text where the "
+                         "encryption was to begin, so the program stopped there: something between this machine "
+                         "and the server may have put them there. Whoever runs the mail server and the office's "
+                         "network should look into it.";
         return the + " answered at port " + port +
                " without encryption, while security=tls asks for TLS from the first byte. If the server takes "
                "STARTTLS at this port, write security=starttls in the mail settings; otherwise write the port at "
                "which it speaks TLS (465, say).";
     case LinkFault::Certificate: return CertificateText(e.link.certificateProblem, e.server);
+    case LinkFault::CheckNotSetUp:
+        return "the check of the certificate of the mail server " + e.server +
+               " could not be set up for that name, so nothing went to it. Check the server's name in the mail "
+               "settings.";
     case LinkFault::TlsFailed:
         return the + " and this program could not agree on an encryption (TLS) at port " + port +
                ": whoever runs the mail server can say which it takes.";
@@ -114,6 +133,9 @@ std::string PerhapsTlsPort(const Ending &e)
 
 std::string OutOfTurnText(const Said &said)
 {
+    if (!said.beyond.empty())
+        return "\"" + said.outOfTurn + "\" " + said.outOfTurnAfter + ", " + said.beyond +
+               ", so what it meant cannot be known and the program read no more of it";
     return "\"" + said.outOfTurn + "\" " + said.outOfTurnAfter +
            (said.noReply ? ", which is no answer a mail server gives"
                          : ", out of turn: a mail server answers only what it is asked, once") +
@@ -148,6 +170,9 @@ std::string NotSentText(const Ending &e)
                ". Send it again; if this happens again, whoever runs the mail server should look into it.";
     case Ended::Cancelled: return notSent + "the sending was cancelled.";
     case Ended::RanOut:
+        if (!e.link.Connected() && !said.heard)
+            return notSent + the + " could not be reached in " + Duration(e.watch.most) +
+                   ", the longest a message of this size may take: " + NoConnectionText(e);
         if (said.heard && !said.greeted)
             return notSent + the + " never finished its greeting: after " + Duration(e.watch.most) +
                    ", the longest a message of this size may take, it was still talking without saying it was ready.";
@@ -157,6 +182,10 @@ std::string NotSentText(const Ending &e)
         if (!said.heard)
             return notSent + the + " said nothing at port " + std::to_string(e.port) + " in " +
                    Duration(e.watch.limit) + ", not even its greeting." + PerhapsTlsPort(e);
+        if (!said.greeted && said.unfinishedByReturn)
+            return notSent + the + " began its greeting (\"" + said.unfinished +
+                   "\") and ended its line with a carriage return alone, not the line end a mail server gives, "
+                   "and then fell silent. Whoever runs the mail server should look into it.";
         if (!said.greeted)
             return notSent + the + " never finished its greeting: it fell silent.";
         if (e.inText)
@@ -182,11 +211,12 @@ std::string PasswordOnlyAsItselfText(const Said &said, const std::string &server
         mechanisms += (mechanisms.empty() ? "" : " ") + m;
     const std::string how = mechanisms.empty() ? "no way to sign on" : "only the sign-on by the password itself (" +
                                                                            mechanisms + ")";
-    const std::string asked = "; the settings say security=none, under which the password goes only by challenge "
-                              "(CRAM-MD5), so it was not sent.";
+    const std::string asked = "; the settings say security=none, under which the password goes over a connection "
+                              "left in clear text only by challenge (CRAM-MD5), so it was not sent.";
     if (said.offeredStartTls)
-        return "The message was not sent: the mail server " + server + " offered encryption (STARTTLS) and then " +
-               how + asked + " Change security=none to security=starttls in the mail settings.";
+        return "The message was not sent: the mail server " + server +
+               " offered encryption (STARTTLS), refused it when asked, and then offered " + how + asked +
+               " Whoever runs the mail server can say why it refused the encryption.";
     return "The message was not sent: the mail server " + server + " offers no encryption and " + how + asked +
            " Change security=none to security=starttls, or to security=tls with the server's port for it, in the "
            "mail settings.";

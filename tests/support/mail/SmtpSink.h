@@ -40,6 +40,10 @@ enum class SinkEnd {
     Silence,     // reads on and answers nothing
     StopReading, // reads nothing more and answers nothing; reads again after a while, to see what came
     TalkOn,      // continues its reply without end ("250-..."), never finishing it
+    Flood,       // the same as fast as the client takes it
+    EndlessLine, // a reply line that never ends, as fast as the client takes it
+    ManyLines,   // a reply of 1000 lines, then its last
+    Trickle,     // a reply line that never ends, a byte every 20 ms
 };
 
 enum class SinkTls {
@@ -137,6 +141,21 @@ public:
         reset_ = false;
         stopReading_ = false;
         stepRefused_ = false;
+        flood_ = SinkEnd::Silence;
+    }
+    // The greeting as these bytes, in place of "220 sink ESMTP\r\n"; then the
+    // sink waits for the client to go.
+    void GreetWith(const std::string &bytes)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        greeting_ = bytes;
+    }
+    // After its "220" to STARTTLS the sink writes these bytes in clear text, as
+    // something between the client and the server would, before the handshake.
+    void InjectAfterStartTls(const std::string &bytes)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        injected_ = bytes;
     }
     // From step n on the sink reads on and answers nothing, as a server that
     // hangs does, until the client gives up.
@@ -159,7 +178,8 @@ public:
     void EndAt(int n, SinkEnd how, int stopMs = 3000)
     {
         RefuseStep(n, how == SinkEnd::Close);
-        silent_ = how == SinkEnd::Silence || how == SinkEnd::TalkOn;
+        flood_ = how;
+        silent_ = how != SinkEnd::Close && how != SinkEnd::Reset && how != SinkEnd::StopReading;
         talkMs_ = how == SinkEnd::TalkOn ? 300 : 0;
         reset_ = how == SinkEnd::Reset;
         stopReading_ = how == SinkEnd::StopReading;
@@ -441,6 +461,45 @@ private:
         Silence(c, buffer, inData);
         talkMs_ = was;
     }
+    // Whether all of `bytes` went to the client.
+    static bool Write(Conn &c, const std::string &bytes)
+    {
+        return c.ssl ? SSL_write(c.ssl, bytes.data(), int(bytes.size())) == int(bytes.size())
+                     : ::send(c.fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == ssize_t(bytes.size());
+    }
+    // A reply past every bound a client may set, until the client goes.
+    void Flood(Conn &c, SinkEnd how)
+    {
+        std::string piece;
+        if (how == SinkEnd::ManyLines) {
+            for (int i = 0; i < 1000; ++i)
+                piece += "250-line " + std::to_string(i) + " of many\r\n";
+            Write(c, piece + "250 OK\r\n");
+            ClientGoes(c, -1);
+            return;
+        }
+        if (how == SinkEnd::Flood)
+            for (int i = 0; i < 300; ++i)
+                piece += "250-still working on it\r\n";
+        else
+            piece = std::string(8192, 'x');
+        if (!Write(c, how == SinkEnd::Flood ? piece : how == SinkEnd::Trickle ? "250 " : "250 " + piece))
+            return;
+        while (!stop_) {
+            if (how == SinkEnd::Trickle) {
+                if (ClientGoes(c, 20) || !Write(c, "x"))
+                    return;
+                continue;
+            }
+            pollfd p{c.fd, POLLOUT | POLLRDHUP, 0};
+            if (::poll(&p, 1, 50) > 0) {
+                if (p.revents & (POLLRDHUP | POLLHUP | POLLERR))
+                    return;
+                if ((p.revents & POLLOUT) && !Write(c, piece))
+                    return;
+            }
+        }
+    }
     // Continues a reply without end, until the client goes.
     void TalkOn(Conn &c)
     {
@@ -453,6 +512,9 @@ private:
     {
         if (talkMs_ > 0)
             return TalkOn(c);
+        if (const SinkEnd how = flood_; how == SinkEnd::Flood || how == SinkEnd::EndlessLine ||
+                                         how == SinkEnd::ManyLines || how == SinkEnd::Trickle)
+            return Flood(c, how);
         std::string line;
         while (!stop_) {
             if (ReadLine(c, buffer, line)) {
@@ -520,6 +582,17 @@ private:
         case Answer::Go: break;
         case Answer::Silent: return Silence(c, buffer);
         }
+        std::string greeting, injected;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            greeting = greeting_;
+            injected = injected_;
+        }
+        if (!greeting.empty()) {
+            Write(c, greeting);
+            ClientGoes(c, -1);
+            return;
+        }
         Say(c, "220 sink ESMTP");
         while (ReadLine(c, buffer, line)) {
             if (Upper(line.substr(0, 4)) == "QUIT" && broken) {
@@ -548,6 +621,11 @@ private:
                     Say(c, "250-sink\r\n250-AUTH " + offered_ + "\r\n250 8BITMIME");
             } else if (Upper(line) == "STARTTLS" && tls_ == SinkTls::StartTls && plain) {
                 Say(c, "220 2.0.0 Ready to start TLS");
+                if (!injected.empty()) {
+                    // Apart from the 220, as a separate segment would come.
+                    ::usleep(100000);
+                    Write(c, injected);
+                }
                 buffer.clear();
                 if (!StartTls(c))
                     return;
@@ -615,6 +693,10 @@ private:
                         case SinkEnd::Silence: return Silence(c, buffer, true);
                         case SinkEnd::StopReading: return StopReading(c, buffer, true);
                         case SinkEnd::TalkOn: NoteDotWaiting(c, buffer); return TalkOn(c);
+                        case SinkEnd::Flood:
+                        case SinkEnd::EndlessLine:
+                        case SinkEnd::ManyLines:
+                        case SinkEnd::Trickle: NoteDotWaiting(c, buffer); return Flood(c, textEnd_);
                         }
                     }
                     if (stallAfter_ > 0 && data.size() >= stallAfter_) {
@@ -683,6 +765,8 @@ private:
     std::atomic<int> stopMs_{3000}, receiveBuffer_{0};
     std::atomic<std::size_t> endInText_{0}, refuseInText_{0};
     std::atomic<SinkEnd> textEnd_{SinkEnd::Close};
+    std::atomic<SinkEnd> flood_{SinkEnd::Silence}; // the way of a silent step that talks
+    std::string greeting_, injected_;              // under mutex_
     std::atomic<std::size_t> sizeLimit_{0};
     int listen_ = -1;
     int port_ = 0;
