@@ -9,6 +9,7 @@
 #include "mail/Mail.h"
 
 #include <chrono>
+#include <cstdio>
 #include <future>
 #include <memory>
 #include <utility>
@@ -115,11 +116,24 @@ void SendOneMessage(const OutgoingMail &m)
     if (cancellable)
         wait.OfferCancel([session] { session->Cancel(); });
     std::future<void> sent = std::async(std::launch::async, [session] { session->Send(); });
-    while (sent.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
+    // An end signal (a log-out, a shut-down) cancels the send as Cancel does:
+    // the desktop waits a few seconds only.
+    while (sent.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
         forms::DoEvents();
+        if (forms::App().Ending())
+            session->Cancel();
+    }
     if (cancellable)
         wait.WithdrawCancel();
-    sent.get();
+    try {
+        sent.get();
+    } catch (const mail::MailError &e) {
+        // Nobody is there to read a box while the program ends: what became of
+        // the message stays on its standard error.
+        if (forms::App().Ending())
+            std::fprintf(stderr, "%s\n", e.what());
+        throw;
+    }
     session->SignOff();
 }
 

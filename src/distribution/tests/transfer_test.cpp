@@ -370,6 +370,39 @@ TEST_P(DistributionTransfer, TheSendingWindowsCancelEndsASendTheServerKeepsWaiti
     EXPECT_TRUE(sink.Messages().empty());
 }
 
+// An end signal (a log-out, a shut-down) during a send cancels it as the
+// sending window's Cancel does, before the server's silence limit (a minute)
+// could end it: no box is shown while the program ends, and what became of the
+// message is left on standard error, as true as the box would have said it.
+TEST_F(TransferTest, AnEndSignalDuringASendCancelsItAsCancelDoes)
+{
+    WriteDistributionFile();
+    struct Case {
+        const char *what;
+        int silentAt; // the STARTTLS server's steps: 5 MAIL, 8 the final "."
+        const char *said;
+    } cases[] = {
+        {"before the final dot", 5, "The message was not sent: the sending was cancelled."},
+        {"after the final dot", 8, "The sending was cancelled after the message went to the mail server 127.0.0.1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        App().Reset();
+        sink.FallSilentAt(c.silentAt);
+        App().SetDoEventsHandler([&] {
+            if (sink.StepRefused() && !App().Ending())
+                App().EndWithoutAsking();
+        });
+        ::testing::internal::CaptureStderr();
+        Transfer<frmTransferDistributionEMail>("05");
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        App().SetDoEventsHandler({});
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        sink.WaitIdle();
+        EXPECT_TRUE(sink.Messages().empty());
+    }
+}
+
 TEST_P(DistributionTransfer, DesktopGetsTheArchiveUnderItsOwnNameReplacingAnEarlierCopy)
 {
     for (const char *content : {"FIRST\r\n", "SECOND\r\n"}) {

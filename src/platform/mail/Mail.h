@@ -15,7 +15,8 @@
 namespace mail {
 
 enum class Security {
-    None,     // clear text allowed where the server offers no encryption
+    None,     // clear text allowed where the server offers no encryption (there a
+              // password goes only by challenge; under STARTTLS as the server takes it)
     StartTls, // SMTP upgraded to TLS before anything else is said
     Tls,      // TLS from the first byte (SMTPS)
 };
@@ -128,7 +129,10 @@ public:
     // connection, OutcomeUnknown after.
     // Over a connection that is not encrypted an
     // account signs on only by challenge (CRAM-MD5): a server that would take the
-    // password itself in plain text is refused before it is sent.
+    // password itself in plain text is refused before it is sent. Once STARTTLS
+    // succeeded it signs on as the server takes it, whatever the setting.
+    // Each address of the server's name is tried until one takes the connection;
+    // a reply is read only within the mail standard's bounds (Conversation.h).
     // A send that is cancelled, or runs out of its whole time, ends as a failure
     // (MailError), or as OutcomeUnknown when the server had the whole message.
     void Send();
