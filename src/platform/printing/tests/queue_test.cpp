@@ -330,7 +330,11 @@ TEST_F(QueueTest, NoDefaultOfTheQueuesMovesThePage)
     // turn of the frame round the area shows.
     const std::string area = "18 36 558 738";
     ASSERT_TRUE(queue_->UseDriverArea(area)) << queue_->Said();
-    for (const std::string &name : OptionsOfTheMachine(queue_->Name()))
+    const std::set<std::string> machine = OptionsOfTheMachine(queue_->Name());
+    // One of each source, so that a tool that did not run fails the test.
+    for (const char *read : {"job-sheets", "PDFVer", "N-up", "page-border"})
+        ASSERT_EQ(machine.count(read), 1u) << read << " was not read: ipptool, lpoptions, the drivers or strings";
+    for (const std::string &name : machine)
         EXPECT_TRUE(Judged(name)) << name << " is an option of this machine's print service not judged here";
 
     // A frame round the area and a block in its top left corner: a mirror or
