@@ -105,26 +105,46 @@ std::string_view MailboxSettingKey(Mailbox mailbox)
     return mailbox == Mailbox::CountyOffice ? "county_office" : "support";
 }
 
-std::string UnknownMailSettings(const SettingsFile &file, const std::filesystem::path &path)
+namespace {
+
+bool IsMailSetting(std::string_view key)
+{
+    for (std::string_view k : kMailSettingKeys)
+        if (key == k)
+            return true;
+    return false;
+}
+
+// What kind of line a line that is no mail setting is, or null for a setting.
+// Never any part of its text: a misspelt key, the words before a stray "=" or
+// a whole line without one may be a password typed in the wrong place.
+const char *LineFault(const SettingsFile::Line &l)
+{
+    if (!l.setting)
+        return "no \"=\"";
+    if (l.section != "mail")
+        return "a key outside section [mail]";
+    if (l.key.empty())
+        return "a blank key";
+    return IsMailSetting(l.key) ? nullptr : "an unknown key";
+}
+
+// "line 3 (an unknown key); line 5 (no "=")", every line of the file that is
+// no mail setting; empty when there is none.
+std::string FaultyLines(const SettingsFile &file)
 {
     std::string lines;
-    for (const SettingsFile::Line &l : file.Lines()) {
-        bool known = false;
-        for (std::string_view k : kMailSettingKeys)
-            known = known || (l.section == "mail" && l.key == k);
-        if (known)
-            continue;
-        // Named by its number and key alone: what a line holds after its "=",
-        // or a whole line without one, may be a password typed in the wrong place.
-        std::string key;
-        for (char c : l.key)
-            key += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
-        const std::string named = !l.setting      ? " (no \"=\")"
-                                  : key.empty()   ? ", a blank key"
-                                                  : ", key \"" + key + "\"";
-        const char *why = l.setting && l.section != "mail" ? " (not in section [mail])" : "";
-        lines += (lines.empty() ? "" : "; ") + std::string("line ") + std::to_string(l.number) + named + why;
-    }
+    for (const SettingsFile::Line &l : file.Lines())
+        if (const char *fault = LineFault(l))
+            lines += (lines.empty() ? "" : "; ") + std::string("line ") + std::to_string(l.number) + " (" + fault + ")";
+    return lines;
+}
+
+} // namespace
+
+std::string UnknownMailSettings(const SettingsFile &file, const std::filesystem::path &path)
+{
+    const std::string lines = FaultyLines(file);
     if (lines.empty())
         return {};
     std::string keys;
@@ -143,16 +163,8 @@ std::string MissingMailSettings(const std::vector<std::string_view> &keys, const
         named += (i == 0 ? "" : i + 1 == keys.size() ? " and " : ", ") + std::string(keys[i]);
     std::string text = std::string("Nothing was sent: the mail setting") + (keys.size() > 1 ? "s " : " ") + named +
                        (keys.size() > 1 ? " have" : " has") + " no value in " + path.string() + " (section [mail]).";
-    std::string unknown;
-    for (const std::string &written : file.Keys("mail")) {
-        bool known = false;
-        for (std::string_view k : kMailSettingKeys)
-            known = known || written == k;
-        if (!known)
-            unknown += (unknown.empty() ? "" : ", ") + written;
-    }
-    if (!unknown.empty())
-        text += " The file also holds " + unknown + ", which is not a mail setting.";
+    if (const std::string lines = FaultyLines(file); !lines.empty())
+        text += " The file also holds what is no mail setting: " + lines + ".";
     return text;
 }
 

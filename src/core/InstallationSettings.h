@@ -99,12 +99,13 @@ std::string_view MailboxSettingKey(Mailbox mailbox);
 
 // Empty, or what to tell the collector of the lines of the file that are no mail
 // setting (a misspelt key, a key outside [mail], a line without "="): each by its
-// number and key, never its value, and the keys there are. Nothing is sent until
+// number and what kind of fault it is, never any part of its text, and the keys
+// there are. Nothing is sent until
 // they are put right.
 std::string UnknownMailSettings(const SettingsFile &file, const std::filesystem::path &path);
 
 // What to tell the collector when settings a send needs are missing: the keys,
-// the file, and any key of [mail] that is not a setting (a misspelling).
+// the file, and by their numbers the lines that are no setting (a misspelling).
 std::string MissingMailSettings(const std::vector<std::string_view> &keys, const SettingsFile &file,
                                 const std::filesystem::path &path);
 

@@ -64,11 +64,13 @@ TEST(SettingsFile, AMissingSettingIsNamedWithItsFileAndAnyMisspelling)
     const std::string text = MissingMailSettings({MailboxSettingKey(Mailbox::CountyOffice)}, misspelt, "/srv/tc/quarvel-R.ini");
     EXPECT_NE(text.find("the mail setting county_office has no value in"), std::string::npos) << text;
     EXPECT_NE(text.find("/srv/tc/quarvel-R.ini"), std::string::npos) << text;
-    EXPECT_NE(text.find("county-office, which is not a mail setting"), std::string::npos) << text;
+    EXPECT_NE(text.find("The file also holds what is no mail setting: line 3 (an unknown key)."), std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("county-office"), std::string::npos) << "a misspelt key may be a password: " << text;
     const std::string three = MissingMailSettings({"server", "sender", "support"}, SettingsFile(), "x.ini");
     EXPECT_NE(three.find("the mail settings server, sender and support have no value in x.ini"), std::string::npos)
         << three;
-    EXPECT_EQ(three.find("which is not"), std::string::npos);
+    EXPECT_EQ(three.find("no mail setting"), std::string::npos);
 }
 
 TEST(SettingsFile, OneFilePerEditionInTheProgramFolder)
@@ -114,33 +116,39 @@ TEST(SettingsFile, EveryKeyReadIsASettingAndAnyOtherLineIsNamedWithItsNumber)
     }
     EXPECT_EQ(UnknownMailSettings(SettingsFile::Parse(every), "q.ini"), "");
 
-    // Each line named by its number and key, never by what follows its "=" nor,
-    // without one, by its text: either may be a password typed in the wrong place.
+    // Each line named by its number and the kind of its fault alone, never by
+    // any part of its text: a misspelt key, the words before a stray "=" and a
+    // line without one may each be a password typed in the wrong place. Every
+    // kind the reader tells apart: no "=", a key outside [mail] (before any
+    // section or in another), a blank key, an unknown key.
     struct Case {
         const char *what;
         std::string text;
         std::string named; // "" when nothing is
     } cases[] = {
-        {"security misspelt", "[mail]\nserver=a\nsecurty=s3cret-tls\n", "line 3, key \"securty\"."},
+        {"security misspelt", "[mail]\nserver=a\nsecurty=s3cret-tls\n", "line 3 (an unknown key)."},
         {"the password beside the account", "[mail]\naccount = collector\npassword = s3cret\n",
-         "line 3, key \"password\"."},
-        {"account misspelt, wide letters about", "[mail]\nacount = Ærøs3cretbing\n", "line 2, key \"acount\"."},
-        {"a key before any section", "server=s3cret\n[mail]\n", "line 1, key \"server\" (not in section [mail])."},
-        {"a key in another section", "[mail]\n[mial]\nsender=s3cret@b\n",
-         "line 3, key \"sender\" (not in section [mail])."},
+         "line 3 (an unknown key)."},
+        {"the password with \"=\" in it alone on a line", "[mail]\ns3c=ret\n", "line 2 (an unknown key)."},
+        {"the password ending in \"=\" alone on a line", "[mail]\n s3cret== \n", "line 2 (an unknown key)."},
+        {"account misspelt, wide letters about", "[mail]\nacount = \u00c6r\u00f8s3cretbing\n", "line 2 (an unknown key)."},
+        {"a misspelt key in wide letters", "[mail]\ns3cret\u00e6\u00f8 = x\n", "line 2 (an unknown key)."},
+        {"a key before any section", "server=s3cret\n[mail]\n", "line 1 (a key outside section [mail])."},
+        {"a key in another section", "[mail]\n[mial]\nsender=s3cret@b\n", "line 3 (a key outside section [mail])."},
+        {"a password with \"=\" in another section", "[other]\ns3c=ret\n", "line 2 (a key outside section [mail])."},
         {"a line without =", "[mail]\nsecurity s3cret\n", "line 2 (no \"=\")."},
         {"the password alone on a line", "[mail]\ns3cret\n", "line 2 (no \"=\")."},
-        {"a control character", "[mail]\nport\x01=s3cret\n", "line 2, key \"port?\"."},
-        {"two at once", "[mail]\n\nsecurty=s3cret\nacount=s3cret\n",
-         "line 3, key \"securty\"; line 4, key \"acount\"."},
-        {"blank keys and values", "[mail]\n=\n \t=s3cret\n", "line 2, a blank key; line 3, a blank key."},
+        {"a control character", "[mail]\nport\x01s3cret=x\n", "line 2 (an unknown key)."},
+        {"two at once", "[mail]\n\nsecurty=s3cret\nacount=s3cret\n", "line 3 (an unknown key); line 4 (an unknown key)."},
+        {"blank keys and values", "[mail]\n=\n \t=s3cret\n", "line 2 (a blank key); line 3 (a blank key)."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         const std::string said = UnknownMailSettings(SettingsFile::Parse(c.text), "/srv/tc/quarvel-R.ini");
         EXPECT_EQ(said.rfind("Nothing was sent: /srv/tc/quarvel-R.ini holds what is no mail setting: " + c.named, 0), 0u)
             << said;
-        EXPECT_EQ(said.find("s3cret"), std::string::npos) << said;
+        EXPECT_EQ(said.find("s3c"), std::string::npos) << said;
+        EXPECT_EQ(said.find("\""), said.find("\"=\"")) << "nothing of the line's text is quoted: " << said;
         EXPECT_NE(said.find("server, port, security, account, password_file, ca_file, sender, county_office, support"),
                   std::string::npos)
             << said;

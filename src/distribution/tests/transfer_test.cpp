@@ -162,12 +162,12 @@ TEST_P(DistributionTransfer, NothingGoesToAnAddressNobodySet)
          "Nothing was sent: the mail setting sender has no value in " + ini},
         {"the county office's key misspelt",
          "[mail]\n" + server + "sender=collector@office.example\ncounty-office=county@office.example\n",
-         unknown + "line 5, key \"county-office\"."},
+         unknown + "line 5 (an unknown key)."},
         // Nothing of a password typed in the wrong place reaches the screen.
         {"the password beside the account",
          "[mail]\n" + server + "sender=collector@office.example\ncounty_office=county@office.example\naccount=collector\n"
          "password = s3cret\n",
-         unknown + "line 7, key \"password\"."},
+         unknown + "line 7 (an unknown key)."},
         {"the password in place of its file's name",
          "[mail]\n" + server + "sender=collector@office.example\ncounty_office=county@office.example\naccount=collector\n"
          "password_file = s3cret\n",

@@ -4,6 +4,7 @@
 #include "printing/Recording.h"
 
 #include "Backend.h"
+#include "JobOptions.h"
 #include "QtSupport.h"
 #include "vb/SystemError.h"
 
@@ -399,38 +400,6 @@ private:
     std::string last_;
 };
 
-// The runtime's duplex codes as the print service names them: 2 binds on the
-// long edge, 3 on the short one.
-struct DuplexOption {
-    int code;
-    const char *sides;
-};
-
-constexpr std::array<DuplexOption, 3> duplexOptions{{
-    {vbPRDPSimplex, "one-sided"},
-    {vbPRDPHorizontal, "two-sided-long-edge"},
-    {vbPRDPVertical, "two-sided-short-edge"},
-}};
-
-// The paper a job states, whatever the queue's default: an A4 default must not
-// shrink a letter page.
-struct MediaOption {
-    int code;
-    const char *media;
-};
-
-constexpr std::array<MediaOption, 2> mediaOptions{{
-    {vbPRPSLetter, "na_letter_8.5x11in"},
-    {vbPRPSLegal, "na_legal_8.5x14in"},
-}};
-
-// What every job asks of the queue so that it prints each page at its size:
-// no scaling of the queue's own, whatever its defaults.
-constexpr std::array<std::pair<const char *, const char *>, 2> kAsItIs{{
-    {"print-scaling", "none"},
-    {"fit-to-page", "false"},
-}};
-
 std::string IppText(ipp_t *response, const char *name)
 {
     ipp_attribute_t *attr = response ? ippFindAttribute(response, name, IPP_TAG_ZERO) : nullptr;
@@ -553,18 +522,17 @@ private:
     // print service states it; none when the service does not say.
     std::optional<PageGeometry> declaredGeometry(const PageGeometry &paper, int paperSize, int orientation) const
     {
-        const auto media = std::find_if(mediaOptions.begin(), mediaOptions.end(),
-                                        [&](const MediaOption &m) { return m.code == paperSize; });
-        if (media == mediaOptions.end())
+        const char *media = MediaName(paperSize);
+        if (!media)
             return std::nullopt;
-        auto &known = declared_[media->media];
+        auto &known = declared_[media];
         if (!known) {
             cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name_.c_str(), nullptr);
             if (!dest)
                 return std::nullopt;
             cups_dinfo_t *info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest);
             cups_size_t size{};
-            const bool found = info && cupsGetDestMediaByName(CUPS_HTTP_DEFAULT, dest, info, media->media,
+            const bool found = info && cupsGetDestMediaByName(CUPS_HTTP_DEFAULT, dest, info, media,
                                                               CUPS_MEDIA_FLAGS_DEFAULT, &size);
             if (info)
                 cupsFreeDestInfo(info);
@@ -598,23 +566,16 @@ private:
     // too, so that a queue set up for another program's labels decides nothing;
     // and printed as it is: a queue whose own default is to scale a page to its
     // area would shrink it once more after the printer object's fit, smaller
-    // than the collector was told.
+    // than the collector was told, and one that puts two pages to a sheet,
+    // mirrors, frames or labels them would print elsewhere than was laid out.
     void submit()
     {
         const Page &page = *first_;
         const std::string title = job_.documentName.empty() ? std::string("quarvel") : job_.documentName;
         cups_option_t *options = nullptr;
         int count = 0;
-        for (const MediaOption &m : mediaOptions)
-            if (m.code == page.paperSize)
-                count = cupsAddOption("media", m.media, count, &options);
-        count = cupsAddOption("orientation-requested", page.orientation == vbPRORLandscape ? "4" : "3", count,
-                              &options);
-        for (const DuplexOption &d : duplexOptions)
-            if (d.code == job_.duplex)
-                count = cupsAddOption("sides", d.sides, count, &options);
-        for (const auto &[name, value] : kAsItIs)
-            count = cupsAddOption(name, value, count, &options);
+        for (const JobOption &o : JobOptions(page.paperSize, page.orientation, job_.duplex))
+            count = cupsAddOption(o.name.c_str(), o.value.c_str(), count, &options);
         const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, name_.c_str(), QFile::encodeName(doc_.file->fileName()).constData(),
                                        title.c_str(), count, options);
         cupsFreeOptions(count, options);

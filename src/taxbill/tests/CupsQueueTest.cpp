@@ -26,6 +26,7 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <tuple>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -244,6 +245,76 @@ TEST_F(CupsQueueTest, TheWidestBillPrintsFittedWithItsInkInsideTheDeclaredArea)
     const auto since = fs::file_time_type::clock::now() - 2s;
     PrintAddressChangeReport(driver, dialogs).Unload();
     EXPECT_FALSE(WaitForPdf(since, "Tax Collector Address Change Report").empty());
+}
+
+// A queue holding every default that moved the pages of jobs that left it
+// unsaid (two or four to a sheet, a booklet, a mirror image, a frame, a label,
+// only the even pages or the second): the widest bill and a report print as on
+// a plain queue, on their own sheets of letter paper at the fit the collector
+// is told, and the ink of each lands where it lands there.
+TEST_F(CupsQueueTest, EveryQueueDefaultThatMovedAPageLeavesTheBillAndAReportWhereTheyWereLaidOut)
+{
+    Execute("Update tbl_Printers set DeviceName = ? where PrinterType in ('TaxBill', 'Report')", {queue_});
+    const std::string widest = testsupport::PrepareCountyBill(testsupport::kCountyBillCases[1], kBill);
+    struct Printed {
+        std::vector<std::string> said;
+        std::optional<Inked> bill, report;
+        std::string billInfo, reportInfo;
+    };
+    const auto print = [&]() {
+        Printed p;
+        auto since = fs::file_time_type::clock::now() - 2s;
+        {
+            testsupport::AnsweredMessages answered;
+            auto &form = forms::Instance<frmPrintTaxBill>();
+            form.Show();
+            driver.Type(form.txtBillNo, widest);
+            driver.Click(form.cmdOK);
+            form.Unload();
+            p.said = answered.said;
+        }
+        if (!WaitForPdf(since, "BILL # A9999").empty()) {
+            p.bill = PdfQueue::InkOf(Written().back());
+            p.billInfo = Shell("pdfinfo '" + Written().back().string() + "'").text;
+        }
+        since = fs::file_time_type::clock::now() - 2s;
+        PrintAddressChangeReport(driver, dialogs).Unload();
+        if (!WaitForPdf(since, "Tax Collector Address Change Report").empty()) {
+            p.report = PdfQueue::InkOf(Written().back());
+            p.reportInfo = Shell("pdfinfo '" + Written().back().string() + "'").text;
+        }
+        return p;
+    };
+    // Three quarters of an inch at the top and the bottom: the bill is fitted.
+    UseDriverArea("18 54 594 738");
+    const Printed plain = print();
+    ASSERT_TRUE(plain.bill && plain.report) << "no PDF in " << PdfFolder();
+    ASSERT_EQ(std::count_if(plain.said.begin(), plain.said.end(), testsupport::IsFitNotice), 1)
+        << ::testing::PrintToString(plain.said);
+
+    std::string every;
+    for (const char *setting : testsupport::kDefaultsThatMovedPages)
+        every += std::string(" -o ") + setting;
+    // Both numbers up written: the queue holds the last.
+    ASSERT_EQ(Shell("lpadmin -p " + queue_ + every).status, 0);
+    Execute("Delete from TCAddress where BillNo = ? and AddrID = 1", {kBill});
+    const Printed defaults = print();
+    ASSERT_TRUE(defaults.bill && defaults.report) << "no PDF in " << PdfFolder();
+    EXPECT_EQ(defaults.said, plain.said) << "told the same fit, once, then \"Printing Complete.\"";
+    for (const auto &[label, ink, laidOut, info] :
+         {std::tuple{"bill", *defaults.bill, *plain.bill, defaults.billInfo},
+          std::tuple{"report", *defaults.report, *plain.report, defaults.reportInfo}}) {
+        SCOPED_TRACE(label);
+        EXPECT_TRUE(std::regex_search(info, std::regex("Pages: +1\n"))) << info;
+        EXPECT_TRUE(std::regex_search(info, std::regex("Page size: +612 x 792 pts"))) << info;
+        constexpr double pixel = 1;
+        EXPECT_NEAR(ink.left, laidOut.left, pixel);
+        EXPECT_NEAR(ink.top, laidOut.top, pixel);
+        EXPECT_NEAR(ink.right, laidOut.right, pixel);
+        EXPECT_NEAR(ink.bottom, laidOut.bottom, pixel);
+        EXPECT_GE(ink.top, 54 - 0.5);
+        EXPECT_LE(ink.bottom, 792 - 54 + 0.5);
+    }
 }
 
 // A job whose spool file cannot be written whole (the temporary folder full)

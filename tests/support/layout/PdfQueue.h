@@ -32,6 +32,15 @@ struct Inked {
     double left = 1e9, top = 1e9, right = -1, bottom = -1, width = 0, height = 0;
 };
 
+// A queue's defaults that moved, shrank, framed, labelled or left out every
+// page while the jobs left them unsaid (lpadmin -o), each one alone.
+inline constexpr const char *kDefaultsThatMovedPages[] = {
+    "number-up-default=2",   "number-up-default=4",
+    "booklet-default=on",    "mirror-default=true",
+    "page-border-default=double-thick", "page-label-default=CONFIDENTIAL",
+    "page-set-default=even", "page-ranges-default=2",
+};
+
 class PdfQueue {
 public:
     // An empty reason: the queue stands. Else why not ("cupsd is not installed").
