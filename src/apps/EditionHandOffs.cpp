@@ -258,6 +258,5 @@ void ConnectForms(Edition edition)
 {
     ConnectHandOffs(&EditionHandOffs(edition));
     // The interim run's "Payment &Info" on the county queries.
-    if (edition == Edition::CountyInterim1)
-        county_interim::UseInterimQueries();
+    county_interim::UseInterimQueries(edition == Edition::CountyInterim1);
 }

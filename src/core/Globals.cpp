@@ -7,7 +7,6 @@ bool gbFromQuery = false;
 bool gbQueryTCOpen = false;
 bool gbQueryReceiptsOpen = false;
 FixedString<4> gstrReceiptOrder;
-FixedString<12> gstrLastReceiptNum;
 FixedString<4> gstrTaxYear;
 vb::Variant gvPaymentInfo;
 
@@ -18,7 +17,6 @@ void ResetGlobalState()
     gbQueryTCOpen = false;
     gbQueryReceiptsOpen = false;
     gstrReceiptOrder = FixedString<4>();
-    gstrLastReceiptNum = FixedString<12>();
     gstrTaxYear = FixedString<4>();
     gvPaymentInfo = vb::Variant();
 }

@@ -42,7 +42,6 @@ extern bool gbFromQuery;
 extern bool gbQueryTCOpen;
 extern bool gbQueryReceiptsOpen;
 extern FixedString<4> gstrReceiptOrder;    // "BILL" or "RECN"
-extern FixedString<12> gstrLastReceiptNum;
 extern FixedString<4> gstrTaxYear;
 extern vb::Variant gvPaymentInfo;
 

@@ -149,6 +149,22 @@ std::string FlagsSetRightMessage(const std::vector<std::pair<std::string, long l
     return message;
 }
 
+std::string IndexesNotAddedMessage(const std::vector<std::string> &notAdded, vb::Failure failure,
+                                   const std::string &why)
+{
+    if (notAdded.empty())
+        return {};
+    std::string reason = why;
+    for (const TextFailureWords &w : kTextFailureWords)
+        if (w.failure == failure)
+            reason = w.words;
+    std::string names;
+    for (const std::string &name : notAdded)
+        names += "\r\n    " + name;
+    return "These indexes, which keep a record from being stored twice, could not be added to the database now: " +
+           reason + names + "\r\nThe program works as before; it tries again the next time it starts.";
+}
+
 void TellTextConversion(const std::string &message)
 {
     if (!message.empty())

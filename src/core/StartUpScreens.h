@@ -67,6 +67,12 @@ std::string FlagsSetRightMessage(const std::vector<std::pair<std::string, long l
                                  const std::vector<std::pair<std::string, long long>> &unreadable, bool failed,
                                  vb::Failure failure, const std::string &why);
 
+// What the collector is told of the indexes that could not be added to a file of
+// an earlier set-up now (their names), why, and that the next start tries again.
+// Empty when there is nothing to tell.
+std::string IndexesNotAddedMessage(const std::vector<std::string> &notAdded, vb::Failure failure,
+                                   const std::string &why);
+
 template <class Texts> std::string TextConversionMessage(const Texts &texts)
 {
     using Result = typename Texts::Result;
@@ -80,6 +86,9 @@ template <class Texts> std::string TextConversionMessage(const Texts &texts)
         FlagsSetRightMessage(setRight, unreadable, texts.flags.failed, texts.flags.failure, texts.flags.why);
     if (!flags.empty())
         message += (message.empty() ? "" : "\r\n\r\n") + flags;
+    const std::string indexes = IndexesNotAddedMessage(texts.indexes.notAdded, texts.indexes.failure, texts.indexes.why);
+    if (!indexes.empty())
+        message += (message.empty() ? "" : "\r\n\r\n") + indexes;
     return message;
 }
 

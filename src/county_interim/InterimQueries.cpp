@@ -86,29 +86,10 @@ void QueryIndividual_cmdPaymentInfo_Click(frmQueryIndividual &form)
     TellPaidInFull(form.txtBillNo1.Text(), paid);
 }
 
-void InstallInterimHandlers(frmQueryTC &form)
+void UseInterimQueries(bool interim)
 {
-    frmQueryTC *f = &form;
-    f->cmdPaymentInfo.Click = [f] { QueryTC_cmdPaymentInfo_Click(*f); };
-    // The grid's own event gives the payment information, as the button does.
-    f->dtgMasterList.DblClick = [f] { QueryTC_cmdPaymentInfo_Click(*f); };
-}
-
-void InstallInterimHandlers(frmQueryIndividual &form)
-{
-    frmQueryIndividual *f = &form;
-    f->cmdPaymentInfo.Click = [f] { QueryIndividual_cmdPaymentInfo_Click(*f); };
-}
-
-void UseInterimQueries()
-{
-    // Putting the handlers on twice does no harm, so a second call needs no care.
-    forms::App().FormLoaded.Connect([](forms::Form &form) {
-        if (auto *query = dynamic_cast<frmQueryTC *>(&form))
-            InstallInterimHandlers(*query);
-        else if (auto *individual = dynamic_cast<frmQueryIndividual *>(&form))
-            InstallInterimHandlers(*individual);
-    });
+    frmQueryTC::EditionPaymentInfo = interim ? QueryTC_cmdPaymentInfo_Click : nullptr;
+    frmQueryIndividual::EditionPaymentInfo = interim ? QueryIndividual_cmdPaymentInfo_Click : nullptr;
 }
 
 } // namespace county_interim

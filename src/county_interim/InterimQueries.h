@@ -6,19 +6,17 @@
 // tax bill forms through the program's hand-offs.
 //
 // The program keeps the county query classes, so that the payment and
-// adjustment forms requery the very query on the screen; the edition's handlers
-// are put on each query form as it loads.
+// adjustment forms requery the very query on the screen; the edition's
+// "Payment &Info" is the forms' edition hook (EditionPaymentInfo).
 class frmQueryTC;
 class frmQueryIndividual;
 
 namespace county_interim {
 
-// From now on every taxpayer query that loads gets the edition's handlers. Call
-// once when the program starts (again after the form model was reset).
-void UseInterimQueries();
-// The edition's handlers on these two forms now (what a load does).
-void InstallInterimHandlers(frmQueryTC &form);
-void InstallInterimHandlers(frmQueryIndividual &form);
+// The two query forms' "Payment &Info" hook set to this edition's steps (or,
+// `interim` false, back to the shared ones): the program calls it as it
+// connects its forms.
+void UseInterimQueries(bool interim = true);
 
 // "Payment &Info" of the taxpayer query, on its grid's current row.
 void QueryTC_cmdPaymentInfo_Click(frmQueryTC &form);

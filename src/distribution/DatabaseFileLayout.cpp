@@ -1,12 +1,25 @@
 #include "DatabaseFileLayout.h"
 
+#include "core/Database.h"
 #include "core/frmZendral.h"
+#include "distribution/backup/BackupService.h"
 
+using core::gcnDatabase;
 using core::kLogoPicture;
 
 namespace distribution {
 
 using namespace forms;
+
+std::string ShowDatabaseFile(Label &fileName, Label &location, TextBox &targetName, TextBox &targetLocation)
+{
+    const DatabaseLocation where = LocationOf(gcnDatabase.DefaultDatabase());
+    fileName.SetCaption(where.Name + ".mdb");
+    location.SetCaption(where.Folder);
+    targetName.SetText(where.Name + ".bkp");
+    targetLocation.SetText(where.Folder);
+    return gcnDatabase.DatabasePath();
+}
 
 void LayOutDatabaseFileForm(const DatabaseFileControls &c)
 {

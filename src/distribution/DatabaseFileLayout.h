@@ -30,6 +30,12 @@ struct DatabaseFileControls {
 // button and shows the logo.
 void LayOutDatabaseFileForm(const DatabaseFileControls &c);
 
+// Form_Load's part both forms share: the current database's name and folder
+// shown, the backup file's name and folder (beside it) offered. Gives the
+// database file's path as the connection has it.
+std::string ShowDatabaseFile(forms::Label &fileName, forms::Label &location, forms::TextBox &targetName,
+                             forms::TextBox &targetLocation);
+
 // The please-wait line shown on `form` and every other form closed but the
 // main window's: the database is about to be copied or replaced under them.
 void WaitAlone(forms::Form &form, forms::Label &wait, const std::string &caption);

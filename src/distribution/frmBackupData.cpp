@@ -13,7 +13,6 @@
 using core::ApplyTitle;
 using core::CommonForm;
 using core::ProgramEdition;
-using core::gcnDatabase;
 
 namespace distribution {
 
@@ -44,12 +43,7 @@ frmBackupData::frmBackupData() : CommonForm("frmBackupData")
 void frmBackupData::Form_Load()
 {
     SizeAndCentre(6750, 5940);
-    databasePath_ = gcnDatabase.DatabasePath();
-    DatabaseLocation where = LocationOf(gcnDatabase.DefaultDatabase());
-    lblFileName1.SetCaption(where.Name + ".mdb");
-    lblLocation1.SetCaption(where.Folder);
-    txtFileName.SetText(where.Name + ".bkp");
-    txtFileLocation.SetText(where.Folder);
+    databasePath_ = ShowDatabaseFile(lblFileName1, lblLocation1, txtFileName, txtFileLocation);
 }
 
 void frmBackupData::cmdBackup_Click()

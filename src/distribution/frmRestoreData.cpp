@@ -17,7 +17,6 @@ using core::CommonForm;
 using core::EditionSettings;
 using core::ProgramEdition;
 using core::SayDatabaseNotAvailable;
-using core::gcnDatabase;
 
 namespace distribution {
 
@@ -63,12 +62,7 @@ frmRestoreData::frmRestoreData() : CommonForm("frmRestoreData")
 void frmRestoreData::Form_Load()
 {
     SizeAndCentre(6750, 5950);
-    databasePath_ = gcnDatabase.DatabasePath();
-    DatabaseLocation where = LocationOf(gcnDatabase.DefaultDatabase());
-    lblFileName1.SetCaption(where.Name + ".mdb");
-    lblLocation1.SetCaption(where.Folder);
-    txtFileName.SetText(where.Name + ".bkp");
-    txtFileLocation.SetText(where.Folder);
+    databasePath_ = ShowDatabaseFile(lblFileName1, lblLocation1, txtFileName, txtFileLocation);
 }
 
 void frmRestoreData::chkDesktop_Click() { txtFileLocation.SetVisible(chkDesktop.Value() != vbChecked); }

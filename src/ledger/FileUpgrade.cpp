@@ -47,19 +47,30 @@ bool HasIndex(db::Connection &connection, const std::string &name)
     return !rs.Eof();
 }
 
-void AddMissingIndexes(db::Connection &connection)
+IndexesAdded AddMissingIndexes(db::Connection &connection)
 {
+    IndexesAdded out;
     for (const auto &[table, index] : setup::indexesAddedByUpgrade()) {
-        // One repeated value keeps the index out; the others still go in.
         try {
             if (HasIndex(connection, index->name))
                 continue;
             db::Transaction unit(connection);
             connection.ExecuteNative(setup::createIndexSql(*table, *index, true));
             unit.Commit();
-        } catch (const std::exception &) {
+        } catch (const vb::Error &e) {
+            // Rows that repeat the key keep the index out, as the file stands;
+            // the others still go in. Anything else is the file's own trouble.
+            if (e.SameKey())
+                continue;
+            out.notAdded.push_back(index->name);
+            out.failure = e.failure();
+            out.why = e.reason();
+        } catch (const std::exception &e) {
+            out.notAdded.push_back(index->name);
+            out.why = e.what();
         }
     }
+    return out;
 }
 
 // Beside the file, named by it and the moment: "TC2019-R before text conversion
@@ -263,7 +274,7 @@ TextConversion BringFileUpToDate(db::Connection &connection, Edition edition)
     TextConversion texts = MakeTextOne(connection);
     // Before any reader: a flag another program stored otherwise reads as its letter.
     texts.flags = flag::SetStoredFlagsRight(connection, edition);
-    AddMissingIndexes(connection);
+    texts.indexes = AddMissingIndexes(connection);
     if (edition == Edition::School)
         AddAddressColumns(connection);
     return texts;

@@ -15,8 +15,18 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace ledger {
+
+// The indexes a file of an earlier set-up lacked that could not be added now for
+// the file's own trouble (held, full, damaged...): the next opening tries again.
+// Rows that repeat an index's key are no failure here (above).
+struct IndexesAdded {
+    std::vector<std::string> notAdded; // the indexes' names
+    vb::Failure failure = vb::Failure::Other;
+    std::string why;
+};
 
 // What the look at a file's single-byte texts came to.
 struct TextConversion {
@@ -34,6 +44,7 @@ struct TextConversion {
     std::string why;
     // The flags set to their letters as the file was opened (ledger/StoredFlags.h).
     flag::FlagsSetRight flags;
+    IndexesAdded indexes;
 };
 
 TextConversion BringFileUpToDate(db::Connection &connection, Edition edition);

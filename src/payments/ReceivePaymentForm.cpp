@@ -35,7 +35,6 @@ using core::RefreshAfterSave;
 using core::ShowBillHistory;
 using core::gbFromQuery;
 using core::gcnDatabase;
-using core::gstrLastReceiptNum;
 using ledger::DecideTolerance;
 using ledger::IsPaidInFull;
 using ledger::OutOfToleranceMessage;
@@ -664,7 +663,6 @@ void ReceivePaymentForm::cmdAccept_Click()
     }
 
     if (refund > Currency()) {
-        gstrLastReceiptNum = receipt;
         RefundOpening opening{receipt, refundOwner_, std::move(refundHold_)};
         ShowRefundForm(opening);
     }

@@ -50,6 +50,7 @@ frmQueryIndividual::frmQueryIndividual()
     : IndividualQuery({queries::kNameTrimmed, queries::kControlKey, queries::kMapKey, queries::kBillKey, 10485, 8415,
                        true, false, false, true, false})
 {
+    cmdPaymentInfo.Click = [this] { EditionPaymentInfo ? EditionPaymentInfo(*this) : cmdPaymentInfo_Click(); };
     lblMessage.SetAlignment(Alignment::Center);
     lblMessage.SetFont({"MS Sans Serif", 9.75, true, false, false});
     lblMessage.SetWordWrap(true);

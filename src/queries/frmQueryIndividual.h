@@ -14,6 +14,10 @@ public:
     forms::Frame fraAmounts{this, "fraAmounts"};
     QUARVEL_COUNTY_AMOUNT_BOXES(fraAmounts)
 
+    // An edition's own "Payment &Info" on this form, named by its program as it
+    // connects its forms (the county interim's); none: the shared steps.
+    static inline void (*EditionPaymentInfo)(frmQueryIndividual &) = nullptr;
+
 protected:
     void ShowLoad() override;
     void ShowAmounts() override;

@@ -85,9 +85,9 @@ frmQueryTC::frmQueryTC(TaxpayerQueryEdition edition)
 
     cmdSearch.Click = [this] { cmdSearch_Click(); };
     cmdClearScreen.Click = [this] { cmdClearScreen_Click(); };
-    cmdPaymentInfo.Click = [this] { cmdPaymentInfo_Click(); };
+    cmdPaymentInfo.Click = [this] { EditionPaymentInfo ? EditionPaymentInfo(*this) : cmdPaymentInfo_Click(); };
     // A double click, not a click: a click only moves the current row.
-    dtgMasterList.DblClick = [this] { dtgMasterList_DblClick(); };
+    dtgMasterList.DblClick = [this] { EditionPaymentInfo ? EditionPaymentInfo(*this) : dtgMasterList_DblClick(); };
 
     UpperCaseTyping();
     BusyOnMouseDown();

@@ -51,6 +51,11 @@ public:
     void cmdPaymentInfo_Click();
     void dtgMasterList_DblClick();
 
+    // An edition's own "Payment &Info" (the button and the grid's double click)
+    // on this form, named by its program as it connects its forms (the county
+    // interim's); none: the steps above.
+    static inline void (*EditionPaymentInfo)(frmQueryTC &) = nullptr;
+
 protected:
     explicit frmQueryTC(TaxpayerQueryEdition edition);
     // The grid's columns as the editions have them: the control number under

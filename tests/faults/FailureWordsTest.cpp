@@ -427,7 +427,7 @@ TEST(FailureWordsQueries, ThePaymentInformation)
     ReadUnderLock<frmQueryIndividual>(
         Edition::CountyInterim1,
         [](Session &run, frmQueryIndividual &q) {
-            county_interim::InstallInterimHandlers(q);
+            county_interim::UseInterimQueries();
             PaidByName(run, q);
         },
         PaymentInfo<frmQueryIndividual>, kPaymentInfoNotRead);

@@ -4,7 +4,6 @@
 
 using core::ResetGlobalState;
 using core::gbFromQuery;
-using core::gstrLastReceiptNum;
 using core::gstrReceiptOrder;
 using core::gstrSQL;
 using core::gstrTaxYear;
@@ -14,17 +13,18 @@ TEST(Globals, FixedLengthTextsPadAndCut)
 {
     ResetGlobalState();
     EXPECT_EQ(gstrTaxYear, "    ");
-    EXPECT_EQ(gstrLastReceiptNum.str(), std::string(12, ' '));
+    core::FixedString<12> receipt;
+    EXPECT_EQ(receipt.str(), std::string(12, ' '));
     gstrReceiptOrder = "BILL";
     EXPECT_EQ(gstrReceiptOrder, "BILL");
     gstrReceiptOrder = "RECNUM";
     EXPECT_EQ(gstrReceiptOrder, "RECN");
     gstrTaxYear = "19";
     EXPECT_EQ(gstrTaxYear, "19  ");
-    gstrLastReceiptNum = "201907150001";
-    EXPECT_EQ(gstrLastReceiptNum, "201907150001");
-    gstrLastReceiptNum = "20190715000123";
-    EXPECT_EQ(gstrLastReceiptNum, "201907150001");
+    receipt = "201907150001";
+    EXPECT_EQ(receipt, "201907150001");
+    receipt = "20190715000123";
+    EXPECT_EQ(receipt, "201907150001");
     // Letters, not bytes: a letter of two or three bytes counts once, whole.
     gstrTaxYear = "\u00d1\u20ac";
     EXPECT_EQ(gstrTaxYear, "\u00d1\u20ac  ");

@@ -211,6 +211,41 @@ TEST_P(EditionFileTest, RefusesAFileWithoutARowTheProgramsNeed)
               "The added-bill counter (TCBillNum) has no row.");
 }
 
+// Every table of the edition's schema is either a row the programs need (above)
+// or one whose readers work on without a row, each for its reason: a table added
+// to the schema is placed here before a restore can take a file without it.
+TEST_P(EditionFileTest, EveryTableIsNeededOrWorksEmpty)
+{
+    const std::map<std::string, const char *> worksEmpty = {
+        {"TCMaster", "a lookup says the bill is not found; a report prints no bill"},
+        {"TCAdjust", "a bill without versions is its first version"},
+        {"TCAddress", "a bill without changes of address is at the address it was billed at"},
+        {"TCAdds", "no bill has been added"},
+        {"TCReceipt", "no payment has been received"},
+        {"TCVoidReceipt", "no receipt has been voided"},
+        {"TCRefund", "no refund has been given out"},
+        {"tbl_DisbDates", "no batch has been distributed: the first is number 1"},
+        {"TCDistribution", "no receipt has been distributed"},
+        {"TCVoidDistribution", "no void has been distributed"},
+        {"Spectax", "an installation without special taxes bills and reports none"},
+        {"tbl_Printers", "a role without a printer is said when a form prints"},
+    };
+    std::set<std::string> needed;
+    for (const NeededRow &row : NeededRows(settings, "01", "01"))
+        needed.insert(row.table);
+    std::set<std::string> inSchema;
+    for (const setup::TableDef &table : setup::tables()) {
+        inSchema.insert(table.name);
+        EXPECT_TRUE(needed.count(table.name) || worksEmpty.count(table.name))
+            << table.name << " is neither a needed row nor a table that works empty";
+        EXPECT_FALSE(needed.count(table.name) && worksEmpty.count(table.name)) << table.name;
+    }
+    for (const auto &[table, why] : worksEmpty)
+        EXPECT_TRUE(inSchema.count(table)) << table << " is no table of the schema any more (" << why << ")";
+    for (const std::string &table : needed)
+        EXPECT_TRUE(inSchema.count(table)) << table;
+}
+
 // Each value a needed row's readers take from it made unusable in every way a
 // file can hold it (Null, blank, out of its range, dates that decide no
 // period): refused with that value's reason; at the ends of its range, taken.

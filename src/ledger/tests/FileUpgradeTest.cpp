@@ -1,6 +1,7 @@
 #include "ledger/FileUpgrade.h"
 
 #include "core/Database.h"
+#include "core/StartUpScreens.h"
 #include "core/WritableDatabase.h"
 
 #include "OpenDatabase.h"
@@ -27,6 +28,36 @@ namespace {
 
 using fixtures::Count;
 using fixtures::Execute;
+
+bool FullDisk(shell::detail::FileStep step, const std::filesystem::path &) { return step == shell::detail::FileStep::Write; }
+
+// Causes a write of the program's meets, each set up now and ended by what it
+// returns: another program's write lock on the file, a disk that is full.
+std::function<void()> AnotherProgramWriting(const std::string &path)
+{
+    auto *raw = new sqlite3 *(nullptr);
+    sqlite3_open_v2(path.c_str(), raw, SQLITE_OPEN_READWRITE, nullptr);
+    EXPECT_EQ(sqlite3_exec(*raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    return [raw] {
+        sqlite3_exec(*raw, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(*raw);
+        delete raw;
+    };
+}
+std::function<void()> DiskFilled()
+{
+    shell::detail::fileHook = FullDisk;
+    return [] { shell::detail::fileHook = nullptr; };
+}
+// The disk full as the index is written (the statement chosen by its words:
+// the hook stands for the disk, not for the program's judgement).
+std::function<void()> DiskFilledForIndexes()
+{
+    db::detail::statementHook = [](db::detail::StatementKind, const std::string &, const std::string &sql) {
+        return sql.find("INDEX") != std::string::npos ? SQLITE_FULL : 0;
+    };
+    return [] { db::detail::statementHook = nullptr; };
+}
 
 class FileUpgrade : public ::testing::TestWithParam<Edition> {
 protected:
@@ -68,6 +99,50 @@ TEST_P(FileUpgrade, AFileWithoutTheUniqueBatchNumberGetsItAndAFileThatRepeatsOne
     Execute("Delete from tbl_DisbDates where DisbDate = '03/02/2019'");
     BringFileUpToDate(gcnWritable, GetParam());
     EXPECT_EQ(Index(), 1);
+}
+
+// An index the file lacks that its own trouble keeps out (held, full) is said by
+// its name and the trouble's kind, and taken at the next opening; rows that
+// repeat its key are said nowhere (the test above).
+TEST_P(FileUpgrade, AnIndexTheFileItselfKeepsOutIsSaidAndTriedAgain)
+{
+    struct Cause {
+        const char *what;
+        vb::Failure failure;
+        std::function<std::function<void()>()> make; // sets the cause up, gives its end
+    };
+    const Cause causes[] = {
+        {"another program writing the file", vb::Failure::InUse,
+         [&] { return AnotherProgramWriting(db.path()); }},
+        {"a full disk", vb::Failure::DiskFull,
+         DiskFilledForIndexes},
+    };
+    const int patience = db::detail::busyTimeoutMs;
+    db::detail::busyTimeoutMs = 200;
+    gcnWritable.Close();
+    fixtures::OpenProgramDatabase(db.connectionString());
+    for (const Cause &cause : causes) {
+        SCOPED_TRACE(cause.what);
+        gcnWritable.ExecuteNative("DROP INDEX tbl_DisbDates_DisbNum");
+        std::function<void()> end = cause.make();
+        const TextConversion opened = BringFileUpToDate(gcnWritable, GetParam());
+        end();
+        EXPECT_EQ(opened.indexes.notAdded, std::vector<std::string>{"tbl_DisbDates_DisbNum"});
+        EXPECT_EQ(opened.indexes.failure, cause.failure) << opened.indexes.why;
+        EXPECT_NE(core::TextConversionMessage(opened).find("could not be added to the database now"),
+                  std::string::npos);
+        EXPECT_EQ(Index(), 0);
+        const TextConversion again = BringFileUpToDate(gcnWritable, GetParam());
+        EXPECT_TRUE(again.indexes.notAdded.empty()) << again.indexes.why;
+        EXPECT_EQ(Index(), 1);
+    }
+    db::detail::busyTimeoutMs = patience;
+
+    gcnWritable.ExecuteNative("DROP INDEX tbl_DisbDates_DisbNum");
+    Execute("Insert into tbl_DisbDates (DisbNum, DisbDate) values (1, '03/01/2019')");
+    Execute("Insert into tbl_DisbDates (DisbNum, DisbDate) values (1, '03/02/2019')");
+    EXPECT_TRUE(BringFileUpToDate(gcnWritable, GetParam()).indexes.notAdded.empty());
+    EXPECT_EQ(Index(), 0);
 }
 
 // Written past the program, as another tool writes the file.
@@ -310,8 +385,6 @@ TEST_F(SingleByteConversion, TheCopyIsNamedBeforeTheRewriteIsCommitted)
     EXPECT_EQ(CopiesBeside(db.folder()).size(), 1u);
 }
 
-bool FullDisk(shell::detail::FileStep step, const std::filesystem::path &) { return step == shell::detail::FileStep::Write; }
-
 // What keeps the conversion from running is said by its kind, nothing is
 // changed and nothing is left beside the file; once the cause is gone the next
 // opening converts, with one copy.
@@ -340,21 +413,9 @@ TEST_F(SingleByteConversion, AConversionThatCannotRunSaysWhyAndLeavesNoCopy)
              });
          }},
         {"another program writing the file", vb::Failure::InUse,
-         [&] {
-             auto *raw = new sqlite3 *(nullptr);
-             sqlite3_open_v2(db.path().c_str(), raw, SQLITE_OPEN_READWRITE, nullptr);
-             EXPECT_EQ(sqlite3_exec(*raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-             return std::function<void()>([raw] {
-                 sqlite3_exec(*raw, "ROLLBACK", nullptr, nullptr, nullptr);
-                 sqlite3_close(*raw);
-                 delete raw;
-             });
-         }},
+         [&] { return AnotherProgramWriting(db.path()); }},
         {"a full disk", vb::Failure::DiskFull,
-         [] {
-             shell::detail::fileHook = FullDisk;
-             return std::function<void()>([] { shell::detail::fileHook = nullptr; });
-         }},
+         DiskFilled},
         {"a folder that cannot be written", vb::Failure::Other,
          [&] {
              std::filesystem::permissions(db.folder(), std::filesystem::perms::owner_write,

@@ -11,7 +11,6 @@
 
 #include <optional>
 
-using core::gstrLastReceiptNum;
 
 using namespace forms;
 using payments::testing::kBill;
@@ -35,7 +34,7 @@ protected:
             auto &refund = static_cast<frmRefund &>(f);
             // The receipt is committed before the refund form opens.
             EXPECT_EQ(Count("TCReceipt"), 1);
-            EXPECT_EQ(gstrLastReceiptNum.str(), Today() + "0017");
+            EXPECT_EQ(refund.RecNum(), Today() + "0017");
             act(refund);
             dialogs.ExpectMessage("Payment Received");
         });
@@ -423,7 +422,7 @@ TEST_F(RefundTest, ARestGivenOutMeanwhileIsNotGivenOutAgain)
     PayWithRefund("210", "Do you want to apply a refund of $50.00 ?", [this](frmRefund &f) {
         Execute("Insert into TCRefund (Control, BillNo, AdjNo, RecNum, RecNumID, Name, Refund, DisbNum) "
                 "values (?, ?, 0, ?, 1, 'FIRST BANK', 30, 0)",
-                {f.txtControl.Text(), f.txtBillNo.Text(), gstrLastReceiptNum.str()});
+                {f.txtControl.Text(), f.txtBillNo.Text(), f.RecNum()});
         Execute("Update TCRefund set Refund = 20 where RecNumID = -1");
         dialogs.ExpectMessage({"Part of the refund of receipt " + Today() +
                                    "0017 has been given out meanwhile; $20.00 is left to apply. The refund was NOT "

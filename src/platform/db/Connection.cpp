@@ -127,7 +127,8 @@ void ConnectionImpl::fail(const std::string &what)
     const vb::Error failed = failureOf(db);
     noteFailure();
     if (what.empty()) throw failed;
-    throw vb::Error(failed.number(), what + ": " + failed.description(), failed.failure(), failed.reason());
+    throw vb::Error(failed.number(), what + ": " + failed.description(), failed.failure(), failed.reason(),
+                    failed.SameKey());
 }
 
 void ConnectionImpl::failPreparing(const Translation *t)

@@ -53,9 +53,8 @@ const CodeKind kCodeKinds[] = {
     {SQLITE_CONSTRAINT_NOTNULL, vb::Failure::Other, "A value the database file requires is missing."},
 };
 
-} // namespace
-
-Classified classify(int code, int err)
+// The kind alone, by the code's table.
+Classified classifyKind(int code, int err)
 {
     const int primary = code & 0xff;
     if (primary == SQLITE_IOERR) {
@@ -67,6 +66,15 @@ Classified classify(int code, int err)
         for (const CodeKind &k : kCodeKinds)
             if (k.code == wanted) return {k.failure, k.reason ? k.reason : std::string()};
     return {vb::Failure::Other, {}};
+}
+
+} // namespace
+
+Classified classify(int code, int err)
+{
+    Classified c = classifyKind(code, err);
+    c.sameKey = code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY;
+    return c;
 }
 
 namespace {
@@ -82,7 +90,7 @@ Classified classifyLast(sqlite3 *db)
 
 [[noreturn]] void raiseClassified(const std::string &text, const Classified &c)
 {
-    throw vb::Error(vb::ErrorNumber::Database, text, c.failure, c.reason);
+    throw vb::Error(vb::ErrorNumber::Database, text, c.failure, c.reason, c.sameKey);
 }
 
 std::string failureText(sqlite3 *db, const char *said)
@@ -103,7 +111,7 @@ std::string failureText(sqlite3 *db, const char *said)
 vb::Error failureOf(sqlite3 *db, const char *said)
 {
     const Classified kind = classifyLast(db);
-    return vb::Error(vb::ErrorNumber::Database, failureText(db, said), kind.failure, kind.reason);
+    return vb::Error(vb::ErrorNumber::Database, failureText(db, said), kind.failure, kind.reason, kind.sameKey);
 }
 
 void raiseCode(int rc)

@@ -9,6 +9,7 @@ namespace db {
 struct Classified {
     vb::Failure failure;
     std::string reason; // empty: the library's own text is the only one there is
+    bool sameKey = false; // a unique index or primary key refused the record
 };
 
 // What kind of failure SQLite's result `code` (extended or primary) was.

@@ -30,8 +30,9 @@ enum class Failure {
 class Error : public std::runtime_error {
 public:
     Error(ErrorNumber number, const std::string &description, Failure failure = Failure::Other,
-          std::string reason = {})
-        : std::runtime_error(description), number_(number), failure_(failure), reason_(std::move(reason)) {}
+          std::string reason = {}, bool sameKey = false)
+        : std::runtime_error(description), number_(number), failure_(failure), reason_(std::move(reason)),
+          sameKey_(sameKey) {}
     ErrorNumber number() const { return number_; }
     // Everything that is known, the database library's own words included: for the log.
     std::string description() const { return what(); }
@@ -39,11 +40,15 @@ public:
     // The reason in a few plain words for a person, where there are better ones
     // than the description's.
     std::string reason() const { return reason_.empty() ? description() : reason_; }
+    // The statement was refused because the file already holds a record with the
+    // same key (a unique index or primary key); the file itself is fine.
+    bool SameKey() const { return sameKey_; }
 
 private:
     ErrorNumber number_;
     Failure failure_;
     std::string reason_;
+    bool sameKey_;
 };
 
 } // namespace vb

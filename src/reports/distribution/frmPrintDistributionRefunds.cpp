@@ -18,6 +18,7 @@ using reports::LineEnd;
 using reports::PrintCentred;
 using reports::PrintLeft;
 using reports::PrintRight;
+using reports::SetUpProgressBoxes;
 
 namespace {
 
@@ -50,43 +51,13 @@ frmPrintDistributionRefunds::frmPrintDistributionRefunds() : ReportForm("frmPrin
     cmdCancel.Move(2400, 840, 1140, 390);
     cmdCancel.SetCancel(true);
 
-    struct Prompt {
-        Label &label;
-        const char *caption;
-        double left, top, width;
-        bool right;
-    };
-    Prompt prompts[] = {
-        {lblRecnum, "Receipt #:", 960, 1680, 855, true},
-        {lblControl, "Control #:", 1440, 2040, 735, true},
-        {lblMap, "Map #:", 720, 2400, 615, false},
-        {lblName, "Name:", 240, 2760, 495, true},
-    };
-    for (Prompt &e : prompts) {
-        e.label.SetCaption(e.caption);
-        if (e.right)
-            e.label.SetAlignment(Alignment::RightJustify);
-        e.label.Move(e.left, e.top, e.width, 255);
-        e.label.SetVisible(false);
-    }
-    struct Box {
-        TextBox &box;
-        double left, top, width;
-        int maxLength;
-    };
-    Box boxes[] = {
-        {txtRecnum, 1920, 1680, 1455, 12}, {txtRecNumID, 3480, 1680, 255, 1}, {txtControl, 2280, 2040, 735, 6},
-        {txtMap, 1320, 2400, 2295, 20},    {txtName, 840, 2760, 3255, 30},
-    };
-    FontInfo runFont;
-    runFont.Bold = true;
-    for (Box &e : boxes) {
-        e.box.Move(e.left, e.top, e.width, 285);
-        e.box.SetMaxLength(e.maxLength);
-        e.box.SetEnabled(false);
-        e.box.SetVisible(false);
-        e.box.SetFont(runFont);
-    }
+    SetUpProgressBoxes({
+        {&lblRecnum, "Receipt #:", 960, 855, true, txtRecnum, 1920, 1680, 1455, 12},
+        {nullptr, "", 0, 0, false, txtRecNumID, 3480, 1680, 255, 1},
+        {&lblControl, "Control #:", 1440, 735, true, txtControl, 2280, 2040, 735, 6},
+        {&lblMap, "Map #:", 720, 615, false, txtMap, 1320, 2400, 2295, 20},
+        {&lblName, "Name:", 240, 495, true, txtName, 840, 2760, 3255, 30},
+    });
 
     int tab = 0;
     for (Control *c : std::initializer_list<Control *>{&txtDisbNum, &cmdOK, &cmdCancel})

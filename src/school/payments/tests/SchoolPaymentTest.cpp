@@ -16,7 +16,6 @@
 using core::gbFromQuery;
 using core::gbQueryTCOpen;
 using core::gcnWritable;
-using core::gstrLastReceiptNum;
 using core::gvPaymentInfo;
 
 using namespace forms;
@@ -484,7 +483,7 @@ TEST_F(SchoolReceivePaymentTest, ARefundIsSavedBeforeTheRefundFormOpens)
         EXPECT_EQ(refund.txtRefundLeft.Text(), "$12.50");
         EXPECT_EQ(refund.txtBillNo.Text(), kFullBill);
         EXPECT_EQ(refund.txtAdjNo.Text(), "0");
-        EXPECT_EQ(gstrLastReceiptNum.str(), Today() + "0017");
+        EXPECT_EQ(refund.RecNum(), Today() + "0017");
         Retype(refund.txtRefund, "10");
         driver.Tab();
         driver.Click(refund.cmdDisplayOwnersAddress);
