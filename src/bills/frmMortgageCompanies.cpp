@@ -1,9 +1,7 @@
 #include "ledger/Installation.h"
-#include "ledger/AmountSums.h"
 #include "ledger/ReferenceRows.h"
 #include "ledger/AmountsDue.h"
 #include "ledger/StoredFlags.h"
-#include "ledger/PeriodAmounts.h"
 #include "bills/frmMortgageCompanies.h"
 
 #include "core/Database.h"
@@ -95,19 +93,14 @@ void frmMortgageCompanies::ShowAmountsDue()
 {
     if (!mrsBill)
         return;
-    const db::Recordset &row = *mrsBill;
-    ledger::BillAmountsAddUp(row);
-    std::array<Currency, bills::kBodies> shown{};
-    for (int b = 0; b < bills::kBodies; ++b) {
-        const bills::BodyColumns &col = bills::kBodyColumns[b];
-        Currency face = row[col.face].money();
-        Currency discount = ledger::PeriodAmount(row, col.discount);
-        Currency penalty = ledger::PeriodAmount(row, col.penalty);
-        shown[b] = mstrPeriod == "D" ? discount : mstrPeriod == "P" ? penalty : face;
-        mcurDiscountDiff[b] = mstrPeriod == "D" ? discount - face : Currency();
-        mcurPenaltyDiff[b] = mstrPeriod == "P" ? penalty - face : Currency();
+    // Each amount as the payment form shows it, so what is posted adds up to the total compared.
+    const ledger::AmountsDue due =
+        ledger::ComputeAmountsDue(ledger::ReadBillAmounts(*mrsBill), mstrPeriod.empty() ? ' ' : mstrPeriod[0]);
+    const std::array<Currency, bills::kBodies> &shown = due.due;
+    mcurDiscountDiff = due.discountDifference;
+    mcurPenaltyDiff = due.penaltyDifference;
+    for (int b = 0; b < bills::kBodies; ++b)
         AmountBox(b).SetText(bills::MoneyText(shown[b]));
-    }
     Currency county = shown[bills::County] + shown[bills::C1Face] + shown[bills::C2Face];
     Currency twp = shown[bills::Twp] + shown[bills::S1Face] + shown[bills::S2Face] + shown[bills::S3Face];
     txtCTotal.SetText(bills::MoneyText(county));
@@ -122,10 +115,7 @@ void frmMortgageCompanies::ShowAmountsDue()
 
 ledger::Columns frmMortgageCompanies::ReceiptAmounts() const
 {
-    std::array<Currency, bills::kBodies> face;
-    for (int b = 0; b < bills::kBodies; ++b)
-        face[b] = (*mrsBill)[bills::kBodyColumns[b].face].money();
-    return ledger::CountyReceiptColumns(face, mcurDiscountDiff, mcurPenaltyDiff);
+    return ledger::CountyReceiptColumns(ledger::ReadBillAmounts(*mrsBill).face, mcurDiscountDiff, mcurPenaltyDiff);
 }
 
 std::string frmMortgageCompanies::ReportSubtitle() const

@@ -1,6 +1,7 @@
 #include "SingleByteText.h"
 
 #include "vb/CodePage.h"
+#include "vb/TextLines.h"
 
 #include <algorithm>
 
@@ -14,17 +15,6 @@ std::string ToSingleByte(std::string_view utf8)
     return vb::ToWindows1252(utf8);
 }
 
-bool BlankControlCharacters(std::string &singleByte)
-{
-    bool changed = false;
-    for (char &c : singleByte) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            c = ' ';
-            changed = true;
-        }
-    }
-    return changed;
-}
+bool BlankControlCharacters(std::string &singleByte) { return vb::BlankControlCharacters(singleByte); }
 
 } // namespace distribution

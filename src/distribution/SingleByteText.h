@@ -12,6 +12,7 @@ std::string ToSingleByte(std::string_view utf8);
 // Every control character of a single-byte text (a line break, a tab, a NUL...)
 // made a blank, as a line of a distribution file holds it: neither file has a
 // way to write one, and a line break would split the record. True when one was.
+// The same rule as a printed text's (vb::BlankControlCharacters).
 bool BlankControlCharacters(std::string &singleByte);
 
 } // namespace distribution

@@ -124,7 +124,8 @@ void frmDistributeRefunds::ShowRefund(const db::Recordset &rs)
     txtBillNo.SetText(rs["BillNo"].text());
     txtAdjNo.SetText(ledger::ShownWhole(rs["AdjNo"]));
     txtRecnum.SetText(rs["RecNum"].text());
-    txtRecnumID.SetText(rs["RecNumID"].text());
+    txtRecnumID.SetText(ledger::PayeeNumberShown(rs["RecNum"].text(), rs["RecNumID"],
+                                                 "the refund of receipt # " + vb::Trim(rs["RecNum"].text())));
     txtRefund.SetText(rs["Refund"].text());
     txtName.SetText(rs["Name"].text());
     txtAddr1.SetText(rs["Addr1"].text());

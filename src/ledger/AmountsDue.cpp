@@ -25,15 +25,17 @@ char PeriodOf(const vb::Date &received, const vb::Date &discDate, const vb::Date
 // A version's row has its number; the bill as billed has none.
 std::string BillTableOf(const db::Recordset &bill) { return bill.HasField("AdjNo") ? "TCAdjust" : "TCMaster"; }
 
+vb::Currency AmountAsShown(vb::Currency stored) { return stored.toCents(); }
+
 BillAmounts ReadBillAmounts(const db::Recordset &bill)
 {
     // Its totals and differences are added from these.
     BillAmountsAddUp(bill);
     BillAmounts a;
     for (int i = 0; i < kBodies; ++i) {
-        a.face[i] = bill[kBodyColumns[i].face].money();
-        a.discount[i] = ledger::PeriodAmount(bill, kBodyColumns[i].discount);
-        a.penalty[i] = ledger::PeriodAmount(bill, kBodyColumns[i].penalty);
+        a.face[i] = AmountAsShown(bill[kBodyColumns[i].face].money());
+        a.discount[i] = AmountAsShown(ledger::PeriodAmount(bill, kBodyColumns[i].discount));
+        a.penalty[i] = AmountAsShown(ledger::PeriodAmount(bill, kBodyColumns[i].penalty));
     }
     return a;
 }
@@ -90,7 +92,7 @@ ToleranceOutcome DecideTolerance(vb::Currency difference, vb::Currency tolerance
     return ToleranceOutcome::OutOfRange;
 }
 
-vb::Currency ToleranceAsShown(vb::Currency stored) { return stored.toCents(); }
+vb::Currency ToleranceAsShown(vb::Currency stored) { return AmountAsShown(stored); }
 
 std::optional<vb::Currency> StoredTolerance(const vb::Variant &stored)
 {

@@ -35,8 +35,13 @@ char PeriodOf(const vb::Date &received, const vb::Date &discDate, const vb::Date
 struct BillAmounts {
     std::array<vb::Currency, kBodies> face{}, discount{}, penalty{};
 };
-// Read from the current row of a TCMaster or TCAdjust recordset; a Null face
-// reads as 0, a Null discount or penalty amount as its face.
+// A stored amount as the payment forms show and take it: to the cent, half away
+// from zero as their masks round. The columns keep four decimals, so another
+// tool may leave a fraction of a cent; what is paid is what the box shows.
+vb::Currency AmountAsShown(vb::Currency stored);
+
+// Read from the current row of a TCMaster or TCAdjust recordset, each amount as
+// shown; a Null face reads as 0, a Null discount or penalty amount as its face.
 BillAmounts ReadBillAmounts(const db::Recordset &bill);
 
 // The bill as the database holds it now: its flags and its current version.

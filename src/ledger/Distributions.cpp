@@ -19,6 +19,9 @@ namespace ledger {
 
 namespace {
 
+// A rest is numbered after the receipt's payees.
+int NumberForRest(const std::optional<SavedRefund> &saved) { return saved ? saved->LastPayee + 1 : 1; }
+
 // Rows copied a batch at a time: the run holds a batch of rows, not every row.
 constexpr int kRowsPerRead = 500;
 
@@ -250,7 +253,7 @@ RefundDistributionOutcome DistributeRefund(const std::string &recNum, const vb::
     }
     if (rest) {
         ExecuteOnFile("Update TCRefund set DisbNum = ?, RecNumID = ? where RecNum = ? and RecNumID = ?",
-                      {number, saved ? saved->LastPayee + 1 : 1, recNum, kRestPayee},
+                      {number, NumberForRest(saved), recNum, kRestPayee},
                       "The refund is no longer on file.");
     } else {
         db::Params p{number, recNum};
@@ -262,6 +265,13 @@ RefundDistributionOutcome DistributeRefund(const std::string &recNum, const vb::
     transaction.Commit();
     outcome.distributedIn = number;
     return outcome;
+}
+
+std::string PayeeNumberShown(const std::string &recNum, const vb::Variant &recNumID, const std::string &row)
+{
+    if (!IsRestPayee(recNumID, row))
+        return recNumID.text();
+    return std::to_string(NumberForRest(RefundOfReceipt(recNum)));
 }
 
 } // namespace ledger

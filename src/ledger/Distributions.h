@@ -117,4 +117,9 @@ struct RefundDistributionOutcome {
 RefundDistributionOutcome DistributeRefund(const std::string &recNum, const vb::Variant &recNumID, long number,
                                            long alreadyGiven);
 
+// The payee number a refund row shows while it waits for its distribution: its
+// own, or for a rest the one DistributeRefund would give it now (the mark it
+// carries until then is no payee's number). `row` names the row as IsRestPayee does.
+std::string PayeeNumberShown(const std::string &recNum, const vb::Variant &recNumID, const std::string &row);
+
 } // namespace ledger

@@ -30,21 +30,23 @@ const char *const kPenPaymentColumns[kInstallments] = {"PenPayment1", "PenPaymen
 
 SchoolBillAmounts ReadSchoolBill(const db::Recordset &bill)
 {
-    // Its dues, installments and totals are added from these.
+    // Its dues, installments and totals are added from these, each as shown.
     BillAmountsAddUp(bill);
+    auto face = [&bill](const char *column) { return AmountAsShown(bill[column].money()); };
+    auto period = [&bill](const char *column) { return AmountAsShown(ledger::PeriodAmount(bill, column)); };
     SchoolBillAmounts a;
-    a.School = bill["School"].money();
-    a.SDiscount = ledger::PeriodAmount(bill, "SDiscount");
-    a.SPenalty = ledger::PeriodAmount(bill, "SPenalty");
-    a.School1 = bill["School1"].money();
-    a.S1Discount = ledger::PeriodAmount(bill, "S1Discount");
-    a.S1Penalty = ledger::PeriodAmount(bill, "S1Penalty");
+    a.School = face("School");
+    a.SDiscount = period("SDiscount");
+    a.SPenalty = period("SPenalty");
+    a.School1 = face("School1");
+    a.S1Discount = period("S1Discount");
+    a.S1Penalty = period("S1Penalty");
     // The interim editions' bills carry no installments.
     if (!bill.HasField(kPaymentColumns[0]))
         return a;
     for (int n = 0; n < kInstallments; ++n) {
-        a.Payment[n] = bill[kPaymentColumns[n]].money();
-        a.PenPayment[n] = ledger::PeriodAmount(bill, kPenPaymentColumns[n]);
+        a.Payment[n] = face(kPaymentColumns[n]);
+        a.PenPayment[n] = period(kPenPaymentColumns[n]);
     }
     return a;
 }

@@ -29,7 +29,7 @@ struct SchoolBillAmounts {
     // A Payment1 of 0 (or none) means the bill is paid only in full.
     bool HasInstallments() const { return !Payment[0].isZero(); }
 };
-// From the current row; a Null face reads as 0, a Null period amount as its face.
+// From the current row, each amount as shown (ledger::AmountAsShown); a Null face reads as 0, a Null period amount as its face.
 SchoolBillAmounts ReadSchoolBill(const db::Recordset &bill);
 
 // What a bill already holds of its installments: which are paid, and what each

@@ -343,7 +343,7 @@ TEST_F(MortgageCompanies, ALineOfAnyLengthPrintsAsMuchAsThePageHolds)
 
 // A line longer than a record, however good its first 56 characters, and a
 // line holding a control character post nothing: each is a line of the error
-// report as it was read.
+// report as it was read, the control character a blank.
 TEST_F(MortgageCompanies, ALineThatIsNotARecordOfTheLayoutPostsNothing)
 {
     const std::string first = "100001    1000014675CHK001FIRST BANK";
@@ -358,7 +358,10 @@ TEST_F(MortgageCompanies, ALineThatIsNotARecordOfTheLayoutPostsNothing)
     ASSERT_EQ(printing::RecordedJobs().size(), 1u);
     std::vector<std::string> texts = Texts(printing::RecordedJobs()[0].pages.at(0));
     EXPECT_EQ(std::count_if(texts.begin(), texts.end(), [&](const std::string &t) { return t.starts_with(first + "  "); }), 1);
-    EXPECT_EQ(std::count(texts.begin(), texts.end(), nul), 1);
+    // The control character prints as a blank, as every printed text's does.
+    std::string printedNul = nul;
+    printedNul[nul.find('\0')] = ' ';
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), printedNul), 1);
 }
 
 TEST_F(MortgageCompanies, ThePickerJoinsFolderAndFileWithOneSlash)

@@ -560,6 +560,35 @@ TEST_F(RefundDistributionTest, EachOpenRefundIsOfferedInOrderAndCancelKeepsTheYe
     EXPECT_EQ(CountOf("Select * from TCRefund where DisbNum = 0"), 3);
 }
 
+// An owner's rest is shown by the payee number its distribution gives it, after
+// the receipt's payees (distributed or not), never by the mark it waits under;
+// a receipt with no payee gives its rest number 1.
+TEST_F(RefundDistributionTest, AnOwnersRestShowsThePayeeNumberItsDistributionGivesIt)
+{
+    Receipt("201903010001", {{"Refund", Money("30")}});
+    Refund("201903010001", 1, 1, "10");
+    Refund("201903010001", 2, 0, "5");
+    Refund("201903010001", ledger::kRestPayee, 0, "15");
+    Receipt("201903020001", {{"Refund", Money("12.5")}});
+    Refund("201903020001", ledger::kRestPayee, 0);
+    frmDistributeRefunds &f = Open();
+    std::vector<std::string> shown;
+    f.txtRecnumID.Change = [&] { shown.push_back(f.txtRecnumID.Text()); };
+    dialogs.ExpectMessage("Do you want to distribute this refund?", vbYes)
+        .ExpectMessage("Refund Distributed in Refund Distribution #2.")
+        .ExpectMessage("Do you want to distribute this refund?", vbNo)
+        .ExpectMessage("Refund NOT Distributed!2")
+        .ExpectMessage("Do you want to distribute this refund?", vbYes)
+        .ExpectMessage("Refund Distributed in Refund Distribution #2.")
+        .ExpectMessage("There are no more refunds to distribute.");
+    driver.Click(f.cmDistributeRefunds);
+    dialogs.Verify();
+    EXPECT_EQ(shown, (std::vector<std::string>{"3", "2", "1"}));
+    EXPECT_EQ(Value("Select * from TCRefund where RecNum = '201903010001' and RecNumID = 3", "Refund"), "15");
+    EXPECT_EQ(Value("Select * from TCRefund where RecNum = '201903020001' and RecNumID = 1", "DisbNum"), "2");
+    EXPECT_EQ(CountOf("Select * from TCRefund where RecNumID = -1"), 0);
+}
+
 // A refund row's version number past the programs' whole numbers is shown as
 // stored and the refund distributed; a payee number past them is said naming
 // its column and row, and that refund is left undistributed.

@@ -88,7 +88,8 @@ TEST_F(AmountsTooLarge, ABillsAmountsTooLargeToAddUpAreSaidByTheLargestColumnAnd
                                   (version ? "1, " : "") + c.county + ", 0, 0, " + c.twp + ", 0, 0)");
         db::Recordset rs = fixtures::Query(std::string("Select * from ") + c.table);
         if (!*c.said) {
-            EXPECT_EQ(ReadBillAmounts(rs).face[0].raw(), std::numeric_limits<int64_t>::max());
+            // Read as its box shows it, to the cent.
+            EXPECT_EQ(ReadBillAmounts(rs).face[0], vb::Currency::fromRaw(std::numeric_limits<int64_t>::max()).toCents());
             continue;
         }
         try {

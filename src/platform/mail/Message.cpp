@@ -2,6 +2,8 @@
 
 #include "Mail.h"
 
+#include "vb/TextLines.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -163,21 +165,13 @@ std::string FileNameParameter(std::string_view name)
     return out;
 }
 
-// The text's lines, each ended CR LF (a lone CR or LF ends a line too).
+// The text's lines, each ended CR LF (a lone CR or LF ends a line too); a
+// break at the end ends the last line and opens none.
 std::vector<std::string_view> TextLines(std::string_view text)
 {
-    std::vector<std::string_view> lines;
-    std::size_t b = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\r' && text[i] != '\n')
-            continue;
-        lines.push_back(text.substr(b, i - b));
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            ++i;
-        b = i + 1;
-    }
-    if (b < text.size() || lines.empty())
-        lines.push_back(text.substr(b));
+    std::vector<std::string_view> lines = vb::SplitLines(text);
+    if (lines.size() > 1 && lines.back().empty())
+        lines.pop_back();
     return lines;
 }
 

@@ -4,6 +4,8 @@
 #include "Fit.h"
 #include "QtSupport.h"
 
+#include "vb/TextLines.h"
+
 #include <QGuiApplication>
 
 #include <algorithm>
@@ -61,20 +63,15 @@ constexpr std::array<Unit, 7> units{{
     throw vb::Error(InvalidPropertyValue, "Invalid property value");
 }
 
-std::vector<std::string_view> splitLines(std::string_view text)
+// A text as it is drawn: one line, each control character (a line break, a
+// tab, a stray 0x01) a blank of a blank's width, so a stored text never
+// breaks or widens a line it is printed on.
+std::string_view asDrawn(std::string_view text, std::string &blanked)
 {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\r' && text[i] != '\n')
-            continue;
-        lines.push_back(text.substr(start, i - start));
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            ++i;
-        start = i + 1;
-    }
-    lines.push_back(text.substr(start));
-    return lines;
+    if (std::none_of(text.begin(), text.end(), vb::IsControlCharacter))
+        return text;
+    blanked = vb::WithControlsBlanked(text);
+    return blanked;
 }
 
 Font defaultFont()
@@ -354,8 +351,10 @@ struct PrinterObject::Impl {
         return width;
     }
 
-    double widthTwips(std::string_view text) const
+    double widthTwips(std::string_view given) const
     {
+        std::string blanked;
+        const std::string_view text = asDrawn(given, blanked);
         Measured &m = measuredFont();
         // Adding up is cheaper than looking the text up; only what is shaped is kept.
         if (const std::optional<double> added = addedWidth(m, text))
@@ -369,10 +368,12 @@ struct PrinterObject::Impl {
         return width;
     }
 
-    void drawText(std::string_view text)
+    void drawText(std::string_view given)
     {
-        if (text.empty())
+        if (given.empty())
             return;
+        std::string blanked;
+        const std::string_view text = asDrawn(given, blanked);
         const double width = widthTwips(text);
         const double height = lineHeight();
         Item it = item(ItemKind::Text, s.currentX, s.currentY, s.currentX + width / s.unitX,
@@ -397,12 +398,7 @@ struct PrinterObject::Impl {
 
     void print(std::string_view text, bool endLine)
     {
-        const auto lines = splitLines(text);
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (i > 0)
-                newLine();
-            drawText(lines[i]);
-        }
+        drawText(text);
         if (endLine)
             newLine();
     }
@@ -591,16 +587,13 @@ void PrinterObject::PrintRule(std::string_view text)
     d->ruling = false;
 }
 void PrinterObject::PrintKeepLine(std::string_view text) { d->print(text, false); }
-
-double PrinterObject::TextWidth(std::string_view text) const
+void PrinterObject::PrintLines(std::string_view text)
 {
-    if (text.find_first_of("\r\n") == std::string_view::npos)
-        return d->widthTwips(text) / d->s.unitX;
-    double widest = 0;
-    for (std::string_view line : splitLines(text))
-        widest = std::max(widest, d->widthTwips(line));
-    return widest / d->s.unitX;
+    for (std::string_view line : vb::SplitLines(text))
+        d->print(line, true);
 }
+
+double PrinterObject::TextWidth(std::string_view text) const { return d->widthTwips(text) / d->s.unitX; }
 
 std::string PrinterObject::CutToWidth(std::string_view text, double width) const
 {
@@ -637,11 +630,7 @@ std::string PrinterObject::CutToLength(std::string_view text, std::size_t letter
     return std::string(text.substr(0, end));
 }
 
-double PrinterObject::TextHeight(std::string_view text) const
-{
-    const double lines = text.find_first_of("\r\n") == std::string_view::npos ? 1 : double(splitLines(text).size());
-    return lines * d->lineHeight() / d->s.unitY;
-}
+double PrinterObject::TextHeight(std::string_view) const { return d->lineHeight() / d->s.unitY; }
 
 void PrinterObject::Line(Point to, Shape shape) { d->line(std::nullopt, to, d->s.foreColor, shape); }
 void PrinterObject::Line(Point to, Color color, Shape shape) { d->line(std::nullopt, to, color, shape); }

@@ -187,15 +187,20 @@ public:
 
     // Text. Print ends the line: CurrentX back to ScaleLeft, CurrentY down one
     // line of the current font. PrintKeepLine leaves the position at the end of
-    // the text, as "Print text;" does. Line breaks inside a text start new lines.
+    // the text, as "Print text;" does. A text given to them is one line: each
+    // control character in it (00-1F and 7F: a line break or a tab another tool
+    // stored in a name) prints as a blank, so a text read from the records
+    // keeps its place and width. PrintLines prints a text the program composed
+    // of lines, each line break starting the next line at ScaleLeft.
     void Print(std::string_view text = {});
     void PrintKeepLine(std::string_view text);
+    void PrintLines(std::string_view text);
     // Print, for a rule or a cut line drawn with characters ("-  -  -", a
     // column of "'", "______" to sign on): its texts are marks (IsMark),
     // drawn clipped to the printable area. Never for a value from the data.
     void PrintRule(std::string_view text);
-    double TextWidth(std::string_view text) const;   // the widest line; trailing blanks count
-    double TextHeight(std::string_view text = {}) const;
+    double TextWidth(std::string_view text) const;   // as Print draws it; trailing blanks count
+    double TextHeight(std::string_view text = {}) const; // one line of the current font
     // The longest start of text no wider than width at the current font.
     std::string CutToWidth(std::string_view text, double width) const;
     // The first `letters` letters of text (a field the layout keeps to so many

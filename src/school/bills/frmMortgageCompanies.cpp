@@ -179,8 +179,9 @@ void frmMortgageCompanies::ShowAmountsDue()
 
 ledger::Columns frmMortgageCompanies::ReceiptAmounts() const
 {
-    const db::Recordset &row = *mrsBill;
-    ledger::Columns amounts = ledger::SchoolReceiptColumns({row["School"].money(), row["School1"].money()},
+    // The faces as the amounts due were shown, so the receipt adds up to the amount posted.
+    const ledger::due::SchoolBillAmounts bill = ledger::due::ReadSchoolBill(*mrsBill);
+    ledger::Columns amounts = ledger::SchoolReceiptColumns({bill.School, bill.School1},
                                                            {mcurSDiscount, mcurS1Discount}, {mcurSPenalty, mcurS1Penalty});
     // A posting is a payment of the whole bill: no installment is paid by it.
     if (mbInstallments)

@@ -75,7 +75,7 @@ TEST_F(PrinterTest, PrintKeepsOrEndsTheLine)
     EXPECT_DOUBLE_EQ(p.CurrentY(), 1000 + 2 * line);
 
     p.CurrentX(300);
-    p.Print("first\r\nsecond"); // a line break inside starts the next line at the left
+    p.PrintLines("first\r\nsecond"); // the program's own line break starts the next line at the left
     (void)p.EndDoc();
 
     const Page &page = onlyJob().pages.at(0);
@@ -122,8 +122,57 @@ TEST_F(PrinterTest, RightAlignmentCountsTrailingBlanks)
         p.PrintKeepLine(text);
         EXPECT_NEAR(p.CurrentX(), 4450, 1e-9) << text;
     }
-    // The widest line of a text of several lines.
-    EXPECT_DOUBLE_EQ(p.TextWidth("ab\nabcdef\nabc"), p.TextWidth("abcdef"));
+}
+
+// A text handed to Print is one line. Each control character another tool may
+// have stored in a name or an address prints as a blank, at a blank's width:
+// the text keeps its place, its width and the position after it, and is
+// measured and cut as it prints. Every byte 00-1F and 7F, and the line breaks
+// in every form (CR LF, LF CR, a lone CR or LF), in the middle and at the ends.
+TEST_F(PrinterTest, AControlCharacterInATextPrintsAsABlankOfItsWidth)
+{
+    auto &p = prt();
+    p.FontName("ARIAL");
+    p.FontSize(10);
+    std::vector<std::string> controls;
+    for (int c = 0; c < 0x20; ++c)
+        controls.push_back(std::string(1, char(c)));
+    controls.push_back("\x7F");
+    for (const char *breaks : {"\r\n", "\n\r"})
+        controls.push_back(breaks);
+    const double line = p.TextHeight();
+    double y = 500;
+    std::vector<std::pair<std::string, std::string>> printed; // stored, as it prints
+    for (const std::string &c : controls)
+        for (const std::string &stored : {"WELLS" + c + "FARGO HOME MORTGAGE", c + "123 MAIN ST" + c}) {
+            SCOPED_TRACE(::testing::PrintToString(stored));
+            std::string blanked = stored;
+            for (char &ch : blanked)
+                if (static_cast<unsigned char>(ch) < 0x20 || ch == '\x7F')
+                    ch = ' ';
+            EXPECT_DOUBLE_EQ(p.TextWidth(stored), p.TextWidth(blanked));
+            EXPECT_DOUBLE_EQ(p.TextHeight(stored), line);
+            EXPECT_EQ(p.CutToWidth(stored, p.TextWidth("WELLS ")).size(),
+                      p.CutToWidth(blanked, p.TextWidth("WELLS ")).size());
+            p.CurrentX(2000);
+            p.CurrentY(y);
+            p.PrintKeepLine(stored);
+            EXPECT_DOUBLE_EQ(p.CurrentX(), 2000 + p.TextWidth(blanked));
+            EXPECT_DOUBLE_EQ(p.CurrentY(), y);
+            p.Print();
+            EXPECT_DOUBLE_EQ(p.CurrentY(), y + line);
+            y += line;
+            printed.emplace_back(stored, blanked);
+        }
+    (void)p.EndDoc();
+    const Page &page = onlyJob().pages.at(0);
+    ASSERT_EQ(page.Texts().size(), printed.size());
+    for (std::size_t i = 0; i < printed.size(); ++i) {
+        const Item &item = *page.Texts()[i];
+        EXPECT_EQ(item.text, printed[i].second) << ::testing::PrintToString(printed[i].first);
+        EXPECT_DOUBLE_EQ(item.x, 2000);
+        EXPECT_DOUBLE_EQ(item.y, 500 + double(i) * line);
+    }
 }
 
 // A text's width is what the shaper gives for the whole text, whichever way it
