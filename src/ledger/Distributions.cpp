@@ -1,4 +1,5 @@
 #include "ledger/Distributions.h"
+#include "ledger/StoredFlags.h"
 
 #include "ledger/StoredNumbers.h"
 #include "ledger/Rows.h"
@@ -129,6 +130,11 @@ BatchOutcome DistributeReceipts(const ReceiptDistribution &d)
     const std::string date = vb::Format(vb::Variant(d.date), "mm/dd/yyyy");
     // Receipt numbers begin with the day they were recorded: every one of the day sorts below its "9999".
     const std::string key = vb::Mid(date, 7, 4) + vb::Mid(date, 1, 2) + vb::Mid(date, 4, 2) + "9999";
+    // A receipt or void whose flag is no letter cannot be given to a batch:
+    // its distribution would carry a flag no report or file can read.
+    for (const char *table : {"TCReceipt", "TCVoidReceipt"})
+        flag::StopAtNoLetter(table, {"PayFlag", "Pay1Flag", "Pay2Flag", "Pay3Flag"},
+                             "Recnum <= ? and (DisbNum Is Null or Trim(DisbNum) = '')", {key});
     // A stopped run is rolled back whole: a batch holds all its rows or none.
     if (!DistributeTable("TCReceipt", "TCDistribution", false, key, disbNum, d) ||
         !DistributeTable("TCVoidReceipt", "TCVoidDistribution", true, key, disbNum, d)) {
