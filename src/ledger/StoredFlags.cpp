@@ -4,7 +4,6 @@
 #include "tools/Schema.h"
 
 #include "core/Database.h"
-#include "core/ProgramEdition.h"
 
 #include "db/Catalog.h"
 #include "db/Codec.h"
@@ -28,17 +27,17 @@ Reading ReadingOf(const vb::Variant &stored, std::string_view letters)
 
 std::string LettersOf(const std::string &table, const std::string &column)
 {
+    // Every edition's letters of the column: a reader is given the file, not
+    // the program's edition, and a letter another edition writes there (an
+    // installment "I" in a county file) is left to the reader's own letters.
     const std::string key = db::lowerAscii(table + "." + column);
     std::string every;
     for (Edition e : kEveryEdition)
         for (const FlagColumn &f : FlagColumns(e))
-            if (db::lowerAscii(f.table + "." + f.column) == key) {
-                if (e == core::ProgramEdition().EditionId)
-                    return f.letters;
+            if (db::lowerAscii(f.table + "." + f.column) == key)
                 for (char c : f.letters)
                     if (every.find(c) == std::string::npos)
                         every += c;
-            }
     return every;
 }
 
@@ -97,6 +96,12 @@ std::string Read(const vb::Variant &stored, const std::string &table, const std:
 std::string BillLetter(const db::Recordset &bill, const std::string &column)
 {
     return Read(bill[column], "TCMaster", column, "bill " + vb::Trim(bill["BillNo"].text()));
+}
+
+std::string WrittenSql(const std::string &column)
+{
+    const std::string fold = db::storedCodeSql(column);
+    return "iif(" + fold + " = '', ' ', " + fold + ")";
 }
 
 std::string NoLetterSql(const std::string &column, std::string_view letters)

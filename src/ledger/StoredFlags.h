@@ -38,9 +38,8 @@ std::string Letter(const vb::Variant &stored);
 enum class Reading { Blank, Letter, NoLetter };
 Reading ReadingOf(const vb::Variant &stored, std::string_view letters);
 
-// The letters `table`.`column` is written with besides " ", in the program's
-// edition (every edition's where the edition has no such column); empty for a
-// column that is no flag.
+// The letters `table`.`column` is written with besides " ", in any edition;
+// empty for a column that is no flag.
 std::string LettersOf(const std::string &table, const std::string &column);
 
 // A stored text as a message shows it: in quotes, each control character as
@@ -67,6 +66,10 @@ std::string Read(const vb::Variant &stored, const std::string &table, const std:
 
 // Read for the flag `column` of a bill's row in TCMaster, the bill named by its number.
 std::string BillLetter(const db::Recordset &bill, const std::string &column);
+
+// SQL: the column's value as the programs write it: the letter, " " for the
+// blank flag; a value that is no letter comes out folded, still no letter.
+std::string WrittenSql(const std::string &column);
 
 // SQL: the column holds a value that is no letter of `letters` (nor blank).
 std::string NoLetterSql(const std::string &column, std::string_view letters);

@@ -77,8 +77,12 @@ RefundsFound RecordVoid(const db::Recordset &receipt, const VoidColumns &v, cons
                 {"RDate", receipt["RDate"]}};
     for (const char *column : v.negated)
         row.push_back({column, vb::Variant(-receipt[column].money())});
+    // A flag as the programs write it, the shape the void table's CHECK holds it to.
     for (const char *column : v.kept)
-        row.push_back({column, receipt[column]});
+        row.push_back({column, flag::LettersOf("TCReceipt", column).empty()
+                                   ? receipt[column]
+                                   : vb::Variant(flag::Read(receipt[column], "TCReceipt", column,
+                                                            "receipt # " + receiptNumber.text()))});
     row.insert(row.end(), {{"RDisbNum", receipt["DisbNum"]},
                            {"VDate", vb::Variant(voidDate)},
                            {"Reason", vb::Variant(reason)},
