@@ -73,9 +73,12 @@ const char *TableOf(BillFlag flag) { return kFlags[int(flag)].table; }
 
 bool Flagged(BillFlag which, const std::string &value)
 {
-    // By the one flag rule: "a", " F" or Null say what "A", "F" and " " say.
+    // By the one flag rule: "a", " F" or Null say what "A", "F" and " " say; a
+    // value that is no letter says nothing, and is never cleared on a guess
+    // (it is named as a value the programs would not write).
     if (which == BillFlag::PayFlag)
-        return !flag::IsBlank(value) && !flag::IsExonerated(value);
+        return flag::ReadingOf(value, flag::LettersOf("TCMaster", "PayFlag")) == flag::Reading::Letter &&
+               !flag::IsExonerated(value);
     return which == BillFlag::AdjFlag ? flag::IsAdjusted(value) : flag::HasChangedAddress(value);
 }
 

@@ -130,6 +130,15 @@ TEST_F(BillFlags, ARowKeyedOutOfShapeKeepsTheFlagItMayStandFor)
             for (const FlagRepairDue &due : FlagRepairsDue())
                 EXPECT_FALSE(due.flag == flag && !due.toRows && vb::Trim(due.BillNo.text()) == "21");
         }
+        // A flag that is no letter is no paid (adjusted, moved) flag to clear: left as it is.
+        Execute("Delete from " + table);
+        for (const char *stored : {"F\n", "FF", "\tA", "AA"}) {
+            Execute(std::string("Update TCMaster set ") + ColumnOf(flag) + " = ? where BillNo = '   21'", {stored});
+            EXPECT_EQ(ClearFlagWithoutRows(flag, "   21", "000777"), Repair::NoLongerNeeded) << stored;
+            EXPECT_EQ(Flag(flag, "   21"), stored);
+        }
+        Execute(std::string("Update TCMaster set ") + ColumnOf(flag) + " = ? where BillNo = '   21'",
+                {flag == BillFlag::PayFlag ? "F" : "A"});
         // Another bill's number, in any shape, is no row of this one.
         Execute("Delete from " + table);
         Execute("Insert into " + table + " (BillNo, Control) values ('211', '000777')");
