@@ -305,7 +305,7 @@ bool AdjustForm::LookUpChangeableBill(const std::string &billNo, int action)
     CheckAmountsAddUp(mrsMaster);
     mrsBill = &mrsMaster;
     ShowBillOnForm();
-    const std::string payFlag = ledger::flag::Letter(mrsMaster["PayFlag"]);
+    const std::string payFlag = ledger::flag::BillLetter(mrsMaster, "PayFlag");
     const ledger::BillHistory history = ledger::OpenBillHistory(mrsMaster, billNo, mrsAdjust, mrsAddress);
     ShowBillHistory(history.adjusted, history.moved, mrsAdjust, mrsAddress,
                     {kTitle,

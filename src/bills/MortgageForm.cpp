@@ -247,7 +247,8 @@ bool MortgageForm::TermsAllowRun()
 
 bool MortgageForm::Refused(const db::Recordset &master) const
 {
-    const std::string pay = ledger::flag::Letter(master["PayFlag"]);
+    // A flag that is no letter stops the run at this record (NoLetter).
+    const std::string pay = ledger::flag::BillLetter(master, "PayFlag");
     return pay == "D" || pay == "F" || pay == "P" || pay == "X";
 }
 
@@ -486,7 +487,7 @@ bool MortgageForm::LookUpBill()
         }
         const std::string billNo = txtBillNo.Text();
         mrsBill = &mrsMaster;
-        if (ledger::flag::IsAdjusted(mrsMaster["AdjFlag"])) {
+        if (ledger::flag::BillLetter(mrsMaster, "AdjFlag") == "A") {
             // A flag without versions leaves the bill as billed as the current version.
             if (ledger::OpenCurrentVersion(mrsAdjust, gcnDatabase, billNo))
                 mrsBill = &mrsAdjust;

@@ -117,36 +117,27 @@ std::string TextConversionMessage(bool converted, const std::string &keptAs, con
            "\r\nThe program works as before; it tries again the next time it starts.";
 }
 
-std::string FlagsSetRightMessage(const std::vector<std::pair<std::string, long long>> &setRight,
-                                 const std::vector<std::pair<std::string, long long>> &unreadable, bool failed,
+std::string FlagsNoLetterMessage(const std::vector<std::pair<std::string, long long>> &unreadable, bool failed,
                                  vb::Failure failure, const std::string &why)
 {
-    auto listed = [](const std::vector<std::pair<std::string, long long>> &counts) {
-        std::string list;
-        for (const auto &[column, rows] : counts)
-            list += "\r\n    " + column + ": " + std::to_string(rows) + (rows == 1 ? " row" : " rows");
-        return list;
-    };
-    std::string message;
     if (failed) {
         std::string reason = why;
         for (const TextFailureWords &w : kTextFailureWords)
             if (w.failure == failure)
                 reason = w.words;
-        message = "Flags (paid, adjusted, address changed) that another program stored as a small letter or with "
-                  "blanks around the letter could not be set to their letter now: " +
-                  reason + "\r\nThe programs read them as their letter; the next start tries again.";
-    } else if (!setRight.empty()) {
-        message = "Flags (paid, adjusted, address changed) that another program stored as a small letter or with "
-                  "blanks around the letter were set to their letter, as the programs write it:" +
-                  listed(setRight);
+        return "The flags (paid, adjusted, address changed) could not be looked through now: " + reason +
+               "\r\nThe program works as before; it looks again the next time it starts.";
     }
-    if (!unreadable.empty())
-        message += (message.empty() ? "" : "\r\n\r\n") +
-                   std::string("These flags hold a value that is no letter the programs write; they are read as "
-                               "neither blank nor paid, adjusted or changed, and were left as they are:") +
-                   listed(unreadable);
-    return message;
+    if (unreadable.empty())
+        return {};
+    std::string list;
+    for (const auto &[column, rows] : unreadable)
+        list += "\r\n    " + column + ": " + std::to_string(rows) + (rows == 1 ? " row" : " rows");
+    return "These flags hold a value that is no flag the programs write (another program stored it), so whether "
+           "the bill is paid, adjusted or moved cannot be told:" +
+           list +
+           "\r\nNothing is recorded, distributed or reported for those bills and receipts until they are "
+           "corrected. Verify Data lists each of them; correct them, or call Support.";
 }
 
 std::string IndexesNotAddedMessage(const std::vector<std::string> &notAdded, vb::Failure failure,

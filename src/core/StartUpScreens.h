@@ -60,11 +60,10 @@ std::string TextConversionMessage(bool converted, const std::string &keptAs, con
 // The message shown, once, when there is one.
 void TellTextConversion(const std::string &message);
 
-// What the collector is told of the flags set to their letters as the file
-// was opened (column and rows), of the values that are no letter of their
-// column, or why they could not be set now. Empty when there is nothing to tell.
-std::string FlagsSetRightMessage(const std::vector<std::pair<std::string, long long>> &setRight,
-                                 const std::vector<std::pair<std::string, long long>> &unreadable, bool failed,
+// What the collector is told of the flags that are no letter of their column
+// (column and rows), or why they could not be looked for now. Empty when there
+// is nothing to tell.
+std::string FlagsNoLetterMessage(const std::vector<std::pair<std::string, long long>> &unreadable, bool failed,
                                  vb::Failure failure, const std::string &why);
 
 // What the collector is told of the indexes that could not be added to a file of
@@ -79,11 +78,10 @@ template <class Texts> std::string TextConversionMessage(const Texts &texts)
     std::string message = TextConversionMessage(texts.result == Result::Converted, texts.keptAs.string(),
                                                 texts.copyNotKept, texts.result == Result::NotConverted,
                                                 texts.failure, texts.why);
-    std::vector<std::pair<std::string, long long>> setRight, unreadable;
-    for (const auto &c : texts.flags.setRight) setRight.emplace_back(c.column, c.rows);
+    std::vector<std::pair<std::string, long long>> unreadable;
     for (const auto &c : texts.flags.unreadable) unreadable.emplace_back(c.column, c.rows);
     const std::string flags =
-        FlagsSetRightMessage(setRight, unreadable, texts.flags.failed, texts.flags.failure, texts.flags.why);
+        FlagsNoLetterMessage(unreadable, texts.flags.failed, texts.flags.failure, texts.flags.why);
     if (!flags.empty())
         message += (message.empty() ? "" : "\r\n\r\n") + flags;
     const std::string indexes = IndexesNotAddedMessage(texts.indexes.notAdded, texts.indexes.failure, texts.indexes.why);

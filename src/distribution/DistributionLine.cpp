@@ -124,9 +124,19 @@ std::string DistributionLines::Line(bool isVoid, std::string &why, std::vector<s
         amount(rows_.Fields(b.face).money());
         amount(rows_.Fields(b.discount).money() + rows_.Fields(b.penalty).money());
     }
-    // A flag as every reader takes it: "f" or " F" is written "F".
-    for (std::size_t i = 0; i < flags_.size(); ++i)
-        text(line, flagNames_[i], ledger::flag::Letter(rows_.Fields(flags_[i])), 1);
+    // A flag as every reader takes it: "f" or " F" is written "F"; one that is
+    // no letter is no line of the file, and is said.
+    for (std::size_t i = 0; i < flags_.size(); ++i) {
+        std::string letter = " ";
+        try {
+            letter = ledger::flag::Read(rows_.Fields(flags_[i]), isVoid ? "TCVoidDistribution" : "TCDistribution",
+                                        flagNames_[i], "receipt # " + recNum);
+        } catch (const ledger::flag::NoLetter &e) {
+            if (why.empty())
+                why = e.what();
+        }
+        text(line, flagNames_[i], letter, 1);
+    }
     const std::string disbNum = rows_.Fields(disbNum_).text();
     text(line, "DisbNum", disbNum.size() > 4 ? std::string_view(disbNum).substr(4) : std::string_view(), 2);
     for (int column : amountsAfterNumber_)

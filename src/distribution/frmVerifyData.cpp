@@ -230,6 +230,9 @@ void frmVerifyData::Repaired(ledger::Repair outcome, TextBox &corrected, const s
          "The rows were removed by another program meanwhile: nothing to repair."},
         {ledger::Repair::BillGone, "Status: NOT REPAIRED",
          "The bill was removed by another program meanwhile: nothing to repair."},
+        {ledger::Repair::KeyOutOfShape, "Status: NOT REPAIRED",
+         "A row names this bill by a number out of its shape (listed below as a value the programs would not "
+         "write): the flag is left as it is. Call Support."},
     };
     for (const Told &t : kTold) {
         if (t.outcome != outcome)

@@ -32,7 +32,7 @@ AdjustmentStatus ReadBillToChange(const std::string &billNo, Change change, cons
 {
     if (!OpenBill(bill, gcnDatabase, billNo))
         return AdjustmentStatus::NotOnFile;
-    const std::string payFlag = flag::Letter(bill["PayFlag"]);
+    const std::string payFlag = flag::BillLetter(bill, "PayFlag");
     if (IsPaidInFull(payFlag))
         return AdjustmentStatus::PaidSinceLookUp;
     if (change != Change::Unexonerate && payFlag == "X")
@@ -99,7 +99,7 @@ AdjustmentStatus RecordVersion(const BillVersion &v, Change change)
             row.push_back({c.name, vb::FixedLength(bill[c.name].text(), c.width)});
     // The version the lookup showed: the current one of an adjusted bill (as BillAsItStands reads it).
     std::optional<int> shownAdjNo;
-    if (flag::IsAdjusted(bill["AdjFlag"])) {
+    if (flag::BillLetter(bill, "AdjFlag") == "A") {
         db::Recordset current;
         if (OpenCurrentVersion(current, gcnDatabase, v.BillNo))
             shownAdjNo = int(StoredWhole(current["AdjNo"], "TCAdjust.AdjNo", "bill " + v.BillNo));

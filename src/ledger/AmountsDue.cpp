@@ -47,8 +47,9 @@ BillState ReadBillState(const db::Reader &connection, const std::string &billNo)
     if (!ledger::OpenBill(rs, connection, billNo))
         return s;
     s.found = true;
-    s.payFlag = flag::Letter(rs["PayFlag"]);
-    s.adjFlag = flag::Letter(rs["AdjFlag"]);
+    const std::string row = "bill " + vb::Trim(billNo);
+    s.payFlag = flag::Read(rs["PayFlag"], "TCMaster", "PayFlag", row);
+    s.adjFlag = flag::Read(rs["AdjFlag"], "TCMaster", "AdjFlag", row);
     s.amounts = ReadBillAmounts(rs);
     if (s.adjFlag == "A" && ledger::OpenCurrentVersion(rs, connection, billNo)) {
         s.adjNo = int(StoredWhole(rs["AdjNo"], "TCAdjust.AdjNo", "bill " + billNo));

@@ -38,12 +38,22 @@ std::optional<std::string> FlagNow(BillFlag flag, const vb::Variant &billNo, con
     return bill.Fields(0).text();
 }
 
-bool RowsOnFile(BillFlag flag, const vb::Variant &billNo, const vb::Variant &control)
+// The bill's rows of `flag`'s table: those keyed as the bill is, and those
+// whose key is out of the shape the programs write it in ('9', '    9 ' for
+// bill '    9') but names the bill once its blanks are trimmed, as a typed
+// number is looked up.
+struct RowsFound {
+    bool inShape = false, outOfShape = false;
+};
+RowsFound RowsOnFile(BillFlag flag, const vb::Variant &billNo, const vb::Variant &control)
 {
     db::Recordset rows;
-    rows.Open(std::string("Select count(*) from ") + TableOf(flag) + " where Billno = ? and nz(Control) = ?",
-              gcnDatabase, Key(billNo, control));
-    return rows.Fields(0).toLong() > 0;
+    rows.Open(std::string("Select count(*), Sum(iif(BillNo = ?, 1, 0)) from ") + TableOf(flag) +
+                  " where Trim(BillNo) = Trim(?) and nz(Control) = ?",
+              gcnDatabase, {billNo, billNo, control.text()});
+    const long all = rows.Fields(0).toLong();
+    const long exact = rows.Fields(1).isNull() ? 0 : rows.Fields(1).toLong();
+    return {exact > 0, all > exact};
 }
 
 void SetFlag(BillFlag flag, const vb::Variant &billNo, const vb::Variant &control, const char *value)
@@ -63,9 +73,12 @@ const char *TableOf(BillFlag flag) { return kFlags[int(flag)].table; }
 
 bool Flagged(BillFlag which, const std::string &value)
 {
-    // By the one flag rule: "a", " F" or Null say what "A", "F" and " " say.
+    // By the one flag rule: "a", " F" or Null say what "A", "F" and " " say; a
+    // value that is no letter says nothing, and is never cleared on a guess
+    // (it is named as a value the programs would not write).
     if (which == BillFlag::PayFlag)
-        return !flag::IsBlank(value) && !flag::IsExonerated(value);
+        return flag::ReadingOf(value, flag::LettersOf("TCMaster", "PayFlag")) == flag::Reading::Letter &&
+               !flag::IsExonerated(value);
     return which == BillFlag::AdjFlag ? flag::IsAdjusted(value) : flag::HasChangedAddress(value);
 }
 
@@ -75,8 +88,14 @@ Repair ClearFlagWithoutRows(BillFlag flag, const vb::Variant &billNo, const vb::
     const std::optional<std::string> now = FlagNow(flag, billNo, control);
     if (!now)
         return Repair::BillGone;
-    if (!Flagged(flag, *now) || RowsOnFile(flag, billNo, control))
+    if (!Flagged(flag, *now))
         return Repair::NoLongerNeeded;
+    const RowsFound rows = RowsOnFile(flag, billNo, control);
+    if (rows.inShape)
+        return Repair::NoLongerNeeded;
+    // A row that may be the bill's: never made unpaid (or unadjusted) on a guess.
+    if (rows.outOfShape)
+        return Repair::KeyOutOfShape;
     SetFlag(flag, billNo, control, " ");
     transaction.Commit();
     return Repair::Made;
@@ -90,7 +109,7 @@ Repair FlagBillWithRows(BillFlag flag, const vb::Variant &billNo, const vb::Vari
         return Repair::BillGone;
     if (!flag::IsBlank(*now))
         return Repair::NoLongerNeeded;
-    if (!RowsOnFile(flag, billNo, control))
+    if (!RowsOnFile(flag, billNo, control).inShape)
         return Repair::RowsGone;
     SetFlag(flag, billNo, control, "A");
     transaction.Commit();
@@ -119,9 +138,12 @@ std::vector<FlagRepairDue> FlagRepairsDue()
     for (BillFlag which : {BillFlag::AdjFlag, BillFlag::CAddrFlag, BillFlag::PayFlag}) {
         const std::string column = ColumnOf(which), table = TableOf(which);
         const std::string sameBill = "r.BillNo = m.BillNo and nz(r.Control) = nz(m.Control)";
+        // A row keyed out of shape that may be the bill's keeps the flag as it is
+        // (the row is named as a value out of its shape, ledger/OddValues.h).
+        const std::string mayBeBill = "Trim(r.BillNo) = Trim(m.BillNo) and nz(r.Control) = nz(m.Control)";
         // Read narrowed by SQL, judged by Flagged.
         add(which, false, "Select m.BillNo, m.Control, m." + column + " from TCMaster m where Trim(nz(m." + column +
-                             ")) <> '' and not exists (select 1 from " + table + " r where " + sameBill +
+                             ")) <> '' and not exists (select 1 from " + table + " r where " + mayBeBill +
                              ") order by m.BillNo");
         // From the rows to their bills: a file holds far fewer rows than bills.
         if (which != BillFlag::PayFlag)

@@ -26,6 +26,7 @@ enum class Repair {
     NoLongerNeeded, // the flag or the rows were set straight meanwhile
     RowsGone,       // the rows the finding was about are no longer on file
     BillGone,       // no bill has that number and control any more
+    KeyOutOfShape,  // no row keyed as the bill is, but one whose key is out of shape may be its own: left
 };
 
 // The bill of that number and control: a control stored as Null is the empty one.

@@ -19,7 +19,7 @@ AddressOfRecord OpenCurrentAddress(db::Recordset &changes, const db::Recordset &
     changes = db::Recordset();
     OpenAddressChanges(changes, master["BillNo"], cn);
     if (changes.Eof())
-        return flag::HasChangedAddress(master["CAddrFlag"]) ? AddressOfRecord::FlagWithoutRows : AddressOfRecord::Version;
+        return flag::BillLetter(master, "CAddrFlag") == "A" ? AddressOfRecord::FlagWithoutRows : AddressOfRecord::Version;
     changes.MoveLast();
     return AddressOfRecord::Changed;
 }
@@ -33,7 +33,7 @@ BillHistory OpenBillHistory(const db::Recordset &master, const std::string &bill
                             db::Recordset &address, bool adjustments)
 {
     BillHistory history;
-    history.adjusted = adjustments && flag::IsAdjusted(master["AdjFlag"]);
+    history.adjusted = adjustments && flag::BillLetter(master, "AdjFlag") == "A";
     if (history.adjusted) {
         adjust = db::Recordset();
         adjust.Open("Select * from TCAdjust where BillNo = ? order by BillNo, AdjNo", gcnDatabase, {billNo});
@@ -43,7 +43,7 @@ BillHistory OpenBillHistory(const db::Recordset &master, const std::string &bill
     // or a restore left blank must still show and take its changes.
     address = db::Recordset();
     OpenAddressChanges(address, billNo);
-    history.moved = flag::HasChangedAddress(master["CAddrFlag"]) || !address.Eof();
+    history.moved = flag::BillLetter(master, "CAddrFlag") == "A" || !address.Eof();
     return history;
 }
 

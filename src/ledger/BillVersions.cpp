@@ -56,7 +56,7 @@ std::optional<BillSeen> BillAsItStands(const db::Reader &cn, const vb::Variant &
     if (!OpenBill(master, cn, billNo))
         return std::nullopt;
     db::Recordset version;
-    const bool adjusted = flag::IsAdjusted(master["AdjFlag"]) && OpenCurrentVersion(version, cn, billNo);
+    const bool adjusted = flag::BillLetter(master, "AdjFlag") == "A" && OpenCurrentVersion(version, cn, billNo);
     return SeenOf(master, adjusted ? &version : nullptr);
 }
 
@@ -79,7 +79,7 @@ std::optional<BillAddress> AddressAsItStands(const db::Reader &cn, const vb::Var
     if (OpenCurrentAddress(change, master, cn) == AddressOfRecord::Changed)
         return AddressIn(change);
     db::Recordset version;
-    if (flag::IsAdjusted(master["AdjFlag"]) && OpenCurrentVersion(version, cn, billNo))
+    if (flag::BillLetter(master, "AdjFlag") == "A" && OpenCurrentVersion(version, cn, billNo))
         return AddressIn(version);
     return AddressIn(master);
 }

@@ -1,4 +1,5 @@
 #include "ledger/Distributions.h"
+#include "ledger/StoredFlags.h"
 
 #include "ledger/StoredNumbers.h"
 #include "ledger/Rows.h"
@@ -27,20 +28,27 @@ constexpr int kRowsPerRead = 500;
 
 // The copy is made by the engine, column for column, so every value a receipt
 // holds reaches its batch row as stored: a whole number beyond what the
-// programs take, a text in any shape. Only the number is the run's own. The
-// rows of one read go over in one statement, in receipt-number order, which
-// the file of the editions that take the rows as stored keeps.
+// programs take, a text in any shape. Only the number is the run's own, and a
+// flag goes over as its letter as the programs write it ("f" as "F"), the
+// shape the batch table's CHECK holds it to. The rows of one read go over in
+// one statement, in receipt-number order, which the file of the editions that
+// take the rows as stored keeps.
 std::string CopyStatement(const char *source, const char *target, const std::vector<std::string> &before,
                           const std::vector<std::string> &after, const std::string &taken)
 {
-    std::string names;
-    for (const std::string &c : before)
+    auto value = [&](const std::string &c) {
+        return flag::LettersOf(source, c).empty() ? c : flag::WrittenSql(c) + " as " + c;
+    };
+    std::string names, values;
+    for (const std::string &c : before) {
         names += c + ", ";
-    std::string values = names + "?";
+        values += value(c) + ", ";
+    }
+    values += "?";
     names += "DisbNum";
     for (const std::string &c : after) {
         names += ", " + c;
-        values += ", " + c;
+        values += ", " + value(c);
     }
     return std::string("Insert into ") + target + " (" + names + ") Select " + values + " from " + source +
            " where " + taken + " order by Recnum";
@@ -132,6 +140,11 @@ BatchOutcome DistributeReceipts(const ReceiptDistribution &d)
     const std::string date = vb::Format(vb::Variant(d.date), "mm/dd/yyyy");
     // Receipt numbers begin with the day they were recorded: every one of the day sorts below its "9999".
     const std::string key = vb::Mid(date, 7, 4) + vb::Mid(date, 1, 2) + vb::Mid(date, 4, 2) + "9999";
+    // A receipt or void whose flag is no letter cannot be given to a batch:
+    // its distribution would carry a flag no report or file can read.
+    for (const char *table : {"TCReceipt", "TCVoidReceipt"})
+        flag::StopAtNoLetter(table, {"PayFlag", "Pay1Flag", "Pay2Flag", "Pay3Flag"},
+                             "Recnum <= ? and (DisbNum Is Null or Trim(DisbNum) = '')", {key});
     // A stopped run is rolled back whole: a batch holds all its rows or none.
     if (!DistributeTable("TCReceipt", "TCDistribution", false, key, disbNum, d) ||
         !DistributeTable("TCVoidReceipt", "TCVoidDistribution", true, key, disbNum, d)) {

@@ -270,10 +270,19 @@ void AddAddressColumns(db::Connection &connection)
 
 TextConversion BringFileUpToDate(db::Connection &connection, Edition edition)
 {
+    // Only another program's write can store a flag that is no letter, and
+    // such a write ends the file's mark: a file marked since the last look is
+    // not looked through again.
+    bool changed = true;
+    try {
+        changed = !connection.TextsMarkedOne();
+    } catch (const vb::Error &) {
+        // Unknown: looked through, as after another program's write.
+    }
     // First, so that the indexes added below hold the texts as they stay.
     TextConversion texts = MakeTextOne(connection);
-    // Before any reader: a flag another program stored otherwise reads as its letter.
-    texts.flags = flag::SetStoredFlagsRight(connection, edition);
+    if (changed)
+        texts.flags = flag::FlagsNoLetter(connection, edition);
     texts.indexes = AddMissingIndexes(connection);
     if (edition == Edition::School)
         AddAddressColumns(connection);

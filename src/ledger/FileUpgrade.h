@@ -42,8 +42,9 @@ struct TextConversion {
     std::string copyNotKept; // converted, but the copy could not be put in place: why
     vb::Failure failure = vb::Failure::Other;
     std::string why;
-    // The flags set to their letters as the file was opened (ledger/StoredFlags.h).
-    flag::FlagsSetRight flags;
+    // The flags found to be no letter as the file was opened, when it had
+    // changed since the last look (ledger/StoredFlags.h).
+    flag::FlagsFound flags;
     IndexesAdded indexes;
 };
 

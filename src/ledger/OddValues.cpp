@@ -2,6 +2,7 @@
 
 #include "ledger/KeyShapes.h"
 #include "ledger/Millages.h"
+#include "ledger/StoredFlags.h"
 
 #include "core/TypedEntry.h"
 
@@ -69,9 +70,19 @@ struct ValueTest {
 void AddTestsOf(const std::string &table, const setup::ColumnDef &c, std::vector<ValueTest> &tests)
 {
     const KindValues &k = ValuesOf(c.kind);
-    if (const std::string check = setup::columnCheck(c); !check.empty())
+    const bool flag = c.kind == setup::Kind::Flag && !c.letters.empty();
+    if (const std::string check = setup::columnCheck(c); !check.empty() && !flag)
         tests.push_back({c.name, check, std::string("where ") + k.belongs + " belongs"});
-    if (c.kind == setup::Kind::Double && IsRateColumn(table, c.name))
+    if (flag) {
+        // The flag rule's own word (ledger/StoredFlags.h), not the CHECK's: a
+        // letter in any case with blanks around it reads as the letter and is
+        // in order; every other value is no letter, and stops its readers.
+        std::string letters;
+        for (char l : c.letters)
+            letters += std::string(letters.empty() ? "" : ", ") + l;
+        tests.push_back({c.name, "not " + flag::NoLetterSql(c.name, c.letters),
+                         "where blank or a flag letter (" + letters + ") belongs"});
+    } else if (c.kind == setup::Kind::Double && IsRateColumn(table, c.name))
         tests.push_back({c.name, Replaced("abs(?) < " + std::to_string(int(core::kRateLimit)), c.name),
                          "past what a rate can be (less than " + std::to_string(int(core::kRateLimit)) +
                              " either way)"});
@@ -86,6 +97,18 @@ std::string Shown(const std::string &column)
 {
     return "case typeof(" + column + ") when 'blob' then 'binary data' when 'text' then 'the text ' || quote(substr(" +
            column + ", 1, 40)) else quote(" + column + ") end";
+}
+
+// A control character stored in a text is shown by its code, so that the
+// report's line does not break and nothing unseen is named.
+std::string Visible(const std::string &shown)
+{
+    std::string out;
+    for (const char c : shown) {
+        const auto u = static_cast<unsigned char>(c);
+        out += u < 0x20 || u == 0x7F ? "[" + std::to_string(int(u)) + "]" : std::string(1, c);
+    }
+    return out;
 }
 
 } // namespace
@@ -137,7 +160,7 @@ OddValuesFound OddValuesIn(const std::string &path, const std::string &editionCo
             std::set<std::string> named;
             for (std::size_t i = 0; i < tests.size(); ++i)
                 if (!row[i + 1].empty() && named.insert(tests[i].column).second)
-                    found.values.push_back({t.name, tests[i].column, row[0], row[i + 1], tests[i].wrong});
+                    found.values.push_back({t.name, tests[i].column, row[0], Visible(row[i + 1]), tests[i].wrong});
         }
         if (limit && found.values.size() >= limit) {
             found.values.resize(limit);

@@ -232,11 +232,12 @@ SchoolBillState ReadSchoolBillState(const db::Reader &connection, const std::str
     if (!ledger::OpenBill(rs, connection, billNo))
         return s;
     s.Found = true;
-    s.PayFlag = flag::Letter(rs["PayFlag"]);
-    s.AdjFlag = flag::Letter(rs["AdjFlag"]);
+    const std::string row = "bill " + vb::Trim(billNo);
+    s.PayFlag = flag::Read(rs["PayFlag"], "TCMaster", "PayFlag", row);
+    s.AdjFlag = flag::Read(rs["AdjFlag"], "TCMaster", "AdjFlag", row);
     if (rs.HasField(kInstallmentFlagColumns[0]))
         for (int n = 0; n < kInstallments; ++n)
-            s.PayNFlag[n] = flag::Letter(rs[kInstallmentFlagColumns[n]]);
+            s.PayNFlag[n] = flag::Read(rs[kInstallmentFlagColumns[n]], "TCMaster", kInstallmentFlagColumns[n], row);
     s.Amounts = ReadSchoolBill(rs);
     if (s.AdjFlag == "A") {
         if (ledger::OpenCurrentVersion(rs, connection, billNo)) {

@@ -2,23 +2,27 @@
 // What a stored flag says. One rule for every flag column of every table: a
 // flag is read by its letter, whatever its case and whatever blanks stand
 // around it ("f", " F" and "F " are "F"); Null, empty or blank text is the
-// blank flag " ". The letters each column is written with are the schema's
-// (tools/Schema.cpp), whose CHECK keeps a new file's letters in the shape they
-// are written in (a value that is no letter stays admitted, and reads as no
-// letter by its bytes and by this rule alike); the SQL conditions on flags fold a
-// value the same way (core/FlagConditions.h), and a file another program wrote
-// has its flags set to their letter as it is opened (SetStoredFlagsRight), so a
-// reader that compares bytes reads what this rule reads.
+// blank flag " ". Anything else (two letters, a letter with a line break or a
+// tab beside it, a letter the column is not written with) is no letter: it
+// says neither yes nor no, so a reader that decides money by it stops there
+// (Read, StopAtNoLetter) and names the row, never taking it for blank or for
+// another letter. The readers alone carry the rule: the file keeps what another
+// program stored, and the SQL conditions on flags fold a value the same way
+// (core/FlagConditions.h). The letters each column is written with are the
+// schema's (tools/Schema.cpp).
 #include "edition/Edition.h"
 
 #include "vb/Error.h"
 #include "vb/Variant.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace db {
 class Connection;
+class Reader;
+class Recordset;
 }
 
 namespace ledger::flag {
@@ -29,6 +33,57 @@ inline constexpr const char *kBlank = " ";
 // folded. A value that is no letter ("Q", "FP") comes back folded and is no
 // letter any reading below takes: neither blank nor paid nor adjusted.
 std::string Letter(const vb::Variant &stored);
+
+// What a stored value is, of the letters its column is written with.
+enum class Reading { Blank, Letter, NoLetter };
+Reading ReadingOf(const vb::Variant &stored, std::string_view letters);
+
+// The letters `table`.`column` is written with besides " ", in any edition;
+// empty for a column that is no flag.
+std::string LettersOf(const std::string &table, const std::string &column);
+
+// A stored text as a message shows it: in quotes, each control character as
+// its code ("X[10]" for an X and a line break), so that no line of the message
+// breaks and nothing unseen is said.
+std::string Shown(const vb::Variant &stored);
+
+// A flag that is no letter where a reader must decide by it: which column of
+// which row, what it holds, and what to do. Caught by its kind.
+class NoLetter : public vb::Error {
+public:
+    NoLetter(std::string column, std::string row, std::string shown);
+    const std::string &column() const { return column_; } // "TCMaster.PayFlag"
+    const std::string &row() const { return row_; }       // "bill     9"
+
+private:
+    std::string column_, row_;
+};
+
+// The letter of `table`.`column` as stored in `row` (as AmountRowOf names it):
+// " " or one of the column's letters; raises NoLetter otherwise.
+std::string Read(const vb::Variant &stored, const std::string &table, const std::string &column,
+                 const std::string &row);
+
+// Read for the flag `column` of a bill's row in TCMaster, the bill named by its number.
+std::string BillLetter(const db::Recordset &bill, const std::string &column);
+
+// SQL: the column's value as the programs write it: the letter, " " for the
+// blank flag; a value that is no letter comes out folded, still no letter.
+std::string WrittenSql(const std::string &column);
+
+// SQL: the column holds a value that is no letter of `letters` (nor blank).
+std::string NoLetterSql(const std::string &column, std::string_view letters);
+
+// Before a run that decides by flags over many rows: raises NoLetter for the
+// first row of `table` (of those `where` selects with `params` bound, all when empty) whose flag in
+// one of `columns` is no letter. A column the file lacks is passed over.
+// The bill flags a run over the bills decides by.
+inline const std::vector<std::string> kBillFlags{"PayFlag", "AdjFlag", "Pay1Flag", "Pay2Flag", "Pay3Flag"};
+void StopAtNoLetter(const db::Reader &cn, const std::string &table, const std::vector<std::string> &columns,
+                    const std::string &where = {}, const std::vector<vb::Variant> &params = {});
+// The same on the program's own database.
+void StopAtNoLetter(const std::string &table, const std::vector<std::string> &columns,
+                    const std::string &where = {}, const std::vector<vb::Variant> &params = {});
 
 // The readings of the ledger and the reports, each of a stored value.
 bool IsBlank(const vb::Variant &stored);
@@ -55,21 +110,22 @@ struct FlagColumn {
 // by its bytes (IsBorough) and is not here.
 std::vector<FlagColumn> FlagColumns(Edition edition);
 
-// What setting a file's flags right came to, column by column ("TCMaster.PayFlag").
-struct FlagsSetRight {
+// The flags a look at the file found that are no letter, column by column
+// ("TCMaster.PayFlag"). Nothing is rewritten: the readers read every shape by
+// the rule above, and stop at these.
+struct FlagsFound {
     struct Count {
         std::string column;
         long long rows = 0;
     };
-    std::vector<Count> setRight;   // a letter stored in another case or with blanks, now the letter
-    std::vector<Count> unreadable; // a value that is no letter of its column, left as it is
-    bool failed = false;           // nothing changed now; the next opening tries again
+    bool looked = false;           // the file changed since the last look, and was looked through
+    std::vector<Count> unreadable; // a value that is no letter of its column
+    bool failed = false;           // could not be looked through now; the next opening tries again
     vb::Failure failure = vb::Failure::Other;
     std::string why;
 };
 
-// Sets every flag stored in another shape to its letter, all in one unit of
-// work, and counts the values that are no letter. Never throws.
-FlagsSetRight SetStoredFlagsRight(db::Connection &connection, Edition edition);
+// Counts, column by column, the values that are no letter. Never throws.
+FlagsFound FlagsNoLetter(db::Connection &connection, Edition edition);
 
 } // namespace ledger::flag

@@ -43,15 +43,20 @@ VoidColumns ColumnsOf(const VoidEdition &edition, const db::Recordset &receipt)
 // The bill's flag columns once the receipt is voided, by the edition's rule.
 Columns FlagsAfter(const VoidEdition &edition, const db::Recordset &bill, const db::Recordset &receipt)
 {
+    // Every flag the void decides by is read by the one rule: one that is no
+    // letter stops the void (NoLetter), and nothing is written on a guess.
+    const std::string payFlag = flag::BillLetter(bill, "PayFlag");
     if (edition.flags == VoidFlagRule::Unpaid)
         return {{"PayFlag", std::string(" ")}};
     const bool installments = receipt.HasField(ledger::due::kInstallmentFlagColumns[0]);
+    const std::string receiptRow = "receipt # " + receipt["RecNum"].text();
     std::array<std::string, 3> billFlags, receiptFlags;
     for (int n = 0; n < 3 && installments; ++n) {
-        billFlags[n] = bill[ledger::due::kInstallmentFlagColumns[n]].text();
-        receiptFlags[n] = receipt[ledger::due::kInstallmentFlagColumns[n]].text();
+        const char *column = ledger::due::kInstallmentFlagColumns[n];
+        billFlags[n] = flag::BillLetter(bill, column);
+        receiptFlags[n] = flag::Read(receipt[column], "TCReceipt", column, receiptRow);
     }
-    const FlagsAfterVoid after = FlagsAfterVoiding(bill["PayFlag"].text(), billFlags, receiptFlags);
+    const FlagsAfterVoid after = FlagsAfterVoiding(payFlag, billFlags, receiptFlags);
     Columns set = {{"PayFlag", after.PayFlag}};
     for (int n = 0; n < 3; ++n)
         if (after.Written[n])
@@ -72,8 +77,12 @@ RefundsFound RecordVoid(const db::Recordset &receipt, const VoidColumns &v, cons
                 {"RDate", receipt["RDate"]}};
     for (const char *column : v.negated)
         row.push_back({column, vb::Variant(-receipt[column].money())});
+    // A flag as the programs write it, the shape the void table's CHECK holds it to.
     for (const char *column : v.kept)
-        row.push_back({column, receipt[column]});
+        row.push_back({column, flag::LettersOf("TCReceipt", column).empty()
+                                   ? receipt[column]
+                                   : vb::Variant(flag::Read(receipt[column], "TCReceipt", column,
+                                                            "receipt # " + receiptNumber.text()))});
     row.insert(row.end(), {{"RDisbNum", receipt["DisbNum"]},
                            {"VDate", vb::Variant(voidDate)},
                            {"Reason", vb::Variant(reason)},

@@ -310,10 +310,12 @@ void ReceivePaymentForm::LookUpBill()
         cmdClearScreen_Click();
         return;
     }
-    // The flags as every reader takes them: "f" or "F " is paid at face.
-    const std::string payFlag = ledger::flag::Letter(rsMaster["PayFlag"]);
+    // The flags as every reader takes them: "f" or "F " is paid at face; a flag
+    // that is no letter stops the lookup here, naming it.
+    const std::string row = "bill " + vb::Trim(billNo);
+    const std::string payFlag = ledger::flag::Read(rsMaster["PayFlag"], "TCMaster", "PayFlag", row);
     shownPayFlag_ = payFlag;
-    shownAdjFlag_ = ledger::flag::Letter(rsMaster["AdjFlag"]);
+    shownAdjFlag_ = ledger::flag::Read(rsMaster["AdjFlag"], "TCMaster", "AdjFlag", row);
     shownAdjNo_ = -1;
 
     rsBill = rsMaster;

@@ -259,10 +259,10 @@ public:
     }
     // The first bill's paid flag as another program stored it, a small letter
     // (a tool that keeps no check of the file's).
-    void StoreASmallFlag()
+    void StoreAFlagThatIsNoLetter()
     {
-        fixtures::Native(db_->path(),
-                         "PRAGMA ignore_check_constraints = ON; Update TCMaster set PayFlag = 'p' where rowid = 1");
+        fixtures::Native(db_->path(), "PRAGMA ignore_check_constraints = ON; Update TCMaster set PayFlag = 'P' || "
+                                      "char(10) where rowid = 1");
     }
     std::string FirstPayFlag()
     {
@@ -302,10 +302,10 @@ struct Moment {
 
 const Moment kMoments[] = {
     {"TheMainWindowIdle", {}, [](SignalledProgram &c) { return c.Shows(kMainWindow); }, {}},
-    // The flags were set in their unit of work before their notice is shown.
-    {"TheStartsNoticeOfStoredFlagsSetRight", [](SignalledProgram &c) { c.StoreASmallFlag(); },
+    // The start's notice of a flag that is no letter: the start wrote nothing of it.
+    {"TheStartsNoticeOfAFlagThatIsNoLetter", [](SignalledProgram &c) { c.StoreAFlagThatIsNoLetter(); },
      [](SignalledProgram &c) { return c.Shows("^Tax Collector System$"); },
-     [](SignalledProgram &c) { EXPECT_EQ(c.FirstPayFlag(), "P"); }},
+     [](SignalledProgram &c) { EXPECT_EQ(c.FirstPayFlag(), "P\n"); }},
     {"TheRefundWindow", [](SignalledProgram &c) { c.RecordARestForAnOwnerWithoutACity(); },
      [](SignalledProgram &c) { return c.AtTheRefundWindow(); }, [](SignalledProgram &c) { c.ExpectTheRestAsItWas(); }},
     // The conversion was committed before its notice is shown.

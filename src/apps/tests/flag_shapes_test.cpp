@@ -4,8 +4,8 @@
 // column of the schema in each shape as its letter:
 //  - written while the program runs (an old file, without the flags' CHECK,
 //    that another program changes): every reader takes the shape by the rule;
-//  - written before the program starts: the start sets the flags to their
-//    letter in one unit of work and says so, and every run reads as before.
+//  - written before the program starts: the start rewrites nothing and has
+//    nothing to say of them, and every run reads as before.
 // BTFlag is left out (the schema gives it no letters): its readers take "B" by
 // its bytes alone, a small "b" a township, as the title always has.
 #include "MenuRuns.h"
@@ -87,22 +87,20 @@ TEST_P(FlagShapesTest, EveryShapeOfEveryFlagReadsAsItsLetterInEveryRun)
         ExpectSame(letters, RunAll(program, [](db::Connection &, Edition) {}, true));
         whileRunning = nullptr;
 
-        // Set right as the program opens the file, in one unit, and said.
-        std::string said;
+        // Read as stored: the start rewrites none of them and says nothing of them.
+        std::string said = "(not started)";
         const std::vector<std::string> opened = RunAll(
             program,
             [&](db::Connection &cn, Edition e) {
                 Turn(cn, e, shape);
                 const ledger::TextConversion up = ledger::BringFileUpToDate(cn, e);
                 EXPECT_FALSE(up.flags.failed) << up.flags.why;
+                EXPECT_TRUE(up.flags.unreadable.empty());
                 if (e == program.edition)
                     said = core::TextConversionMessage(up);
-                EXPECT_TRUE(ledger::flag::SetStoredFlagsRight(cn, e).setRight.empty()) << "once";
             },
             true);
-        EXPECT_NE(said.find("were set to their letter"), std::string::npos) << said;
-        EXPECT_NE(said.find("TCMaster.PayFlag"), std::string::npos) << said;
-        EXPECT_NE(said.find("TCReceipt.PayFlag"), std::string::npos) << said;
+        EXPECT_EQ(said, "");
         ExpectSame(letters, opened);
     }
 }

@@ -78,9 +78,11 @@ std::string SchoolCommaSeparatedLine(const db::Recordset &row, const std::string
     for (vb::Currency value : LineAmounts(row))
         fields.push_back(vb::Format(vb::Variant(value), "######.00"));
     // A flag as every reader takes it, one character wide: Null or empty is the
-    // blank one, "f" or " F" is "F".
+    // blank one, "f" or " F" is "F"; one that is no letter stops the file (NoLetter).
     for (const char *flag : kFlags)
-        fields.push_back(text(flag, vb::FixedLength(ledger::flag::Letter(row[flag]), 1)));
+        fields.push_back(text(flag, vb::FixedLength(ledger::flag::Read(row[flag], "TCDistribution", flag,
+                                                                       "receipt # " + row["Recnum"].text()),
+                                                    1)));
     fields.push_back(text("DisbNum", row["DisbNum"].text()));
     fields.push_back(text("Payor", row["Payor"].text()));
     for (int i = 0; i < 5; ++i)

@@ -179,6 +179,25 @@ TEST_F(BackupRestoreTest, BackupFormShowsTheDatabaseAndProposesItsBackup)
     EXPECT_EQ(form.Height(), 5940);
 }
 
+// A live file holding values past their own CHECKs (another tool that switched
+// the checks off: a flag that is no letter, a tolerance that is no amount) is
+// whole, and the programs work on it: it is backed up as any other, never
+// called damaged; its values are Verify Data's to name.
+TEST_F(BackupRestoreTest, ALiveFileHoldingValuesPastTheirChecksIsBackedUp)
+{
+    gcnWritable.ExecuteNative("PRAGMA ignore_check_constraints = ON");
+    gcnWritable.ExecuteNative("UPDATE TCMaster SET PayFlag = 'F' || char(10) WHERE rowid = 1");
+    gcnWritable.ExecuteNative("UPDATE Millfile SET Tolerance = 'abc'");
+    gcnWritable.ExecuteNative("PRAGMA ignore_check_constraints = OFF");
+    frmBackupData &form = Instance<frmBackupData>();
+    form.Show();
+    dialogs.ExpectMessage({kBackedUp, kBackupTitle, vbOKOnly | vbInformation});
+    driver.Click(form.cmdBackup);
+    dialogs.Verify();
+    gcnWritable.Close();
+    EXPECT_EQ(fixtures::ContentsOf(Folder() + "/Taxcoll-R.bkp"), fixtures::ContentsOf(db.path()));
+}
+
 TEST_F(BackupRestoreTest, BackupCopiesTheDatabaseClosesOtherFormsAndSetsTheTitleAgain)
 {
     gcnWritable.Execute("Update tbl_Twpboro set BTFlag = 'B'");

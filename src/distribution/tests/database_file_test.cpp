@@ -448,10 +448,12 @@ const KindShapes kShapes[] = {
      {"0", "1"}},
     {setup::Kind::Date, false, "where a date belongs", {{"'abc'", "the text 'abc'"}, {"20190401", "20190401"}}, "", {},
      {"'2019-04-01'"}},
-    // Text affinity keeps a number as its text. A letter of the column in
-    // another shape ("P " in PayFlag) is its CHECK's; these are no letter of any.
-    {setup::Kind::Flag, false, "", {}, "where a flag of one letter belongs",
-     {{"'YES'", "the text 'YES'"}, {"'Q '", "the text 'Q '"}, {"10", "the text '10'"}}, {"'P'", "' '", "''", "Null"}},
+    // Text affinity keeps a number as its text. A letter of the column in any
+    // shape ("p " in PayFlag) is its letter; these are no letter of any column
+    // (what belongs is said by the column's letters, below), and only a blank
+    // of every kind is taken in every column.
+    {setup::Kind::Flag, false, "", {}, "where blank or a flag letter ({letters}) belongs",
+     {{"'YES'", "the text 'YES'"}, {"'Q '", "the text 'Q '"}, {"10", "the text '10'"}}, {"' '", "''", "Null"}},
 };
 
 } // namespace
@@ -511,7 +513,17 @@ TEST_P(EditionFileTest, RefusesAValueNoReaderOfItsColumnCanUse)
             for (std::size_t i = 0; i < all.size(); ++i) {
                 if (n > 0 && i != std::size_t(n) % all.size())
                     continue;
-                const auto &[shape, wrong] = all[i];
+                const auto &[shape, wrongOfKind] = all[i];
+                std::string wrong = wrongOfKind;
+                // BTFlag has no letters of the schema's: read by its bytes, one character.
+                if (wrong.find("{letters}") != std::string::npos && c.letters.empty())
+                    wrong = "where a flag of one letter belongs";
+                if (const auto at = wrong.find("{letters}"); at != std::string::npos) {
+                    std::string letters;
+                    for (char l : c.letters)
+                        letters += std::string(letters.empty() ? "" : ", ") + l;
+                    wrong.replace(at, 9, letters);
+                }
                 SCOPED_TRACE(t.name + "." + c.name + " = " + shape.literal);
                 const std::string file =
                     Changed(off + "insert into " + t.name + " (" + c.name + ") values (" + shape.literal + ")");

@@ -172,18 +172,33 @@ TEST_F(DistributionFileTest, NamesAreWrittenInTheOfficesCodePageAtTheirWidth)
     ExpectNamesWritten(lines, cases);
 }
 
-// Every text of the line is in the office's code page, a flag too: its one
-// letter is one byte, never the first byte of its UTF-8 form.
-TEST_F(DistributionFileTest, AFlagOfALetterOfTwoBytesIsWrittenAsItsOneByte)
+// A flag that is no letter of its column (a foreign letter, two letters, a
+// letter with a line break or a tab beside it) is no line of the file: the
+// file is not made, and the receipt, the column and what it holds are said,
+// its control characters by their code.
+TEST_F(DistributionFileTest, AFlagThatIsNoLetterIsNoLineAndIsNamed)
 {
-    Distributed("TCDistribution", "201903050001", {{"County", Money("1")}}, 0, "SMITH JOHN", "201905", "\u00d1");
-    dialogs.ExpectMessage("Distribution File Created");
-    Create("05");
-    const std::vector<std::string> lines = Lines(File());
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].size(), 200u);
-    EXPECT_NE(lines[0].find('\xD1'), std::string::npos);
-    EXPECT_EQ(lines[0].find('\xC3'), std::string::npos);
+    gcnWritable.ExecuteNative("PRAGMA ignore_check_constraints = ON");
+    struct Case {
+        const char *stored, *shown;
+    } cases[] = {{"\u00d1", "\"\u00d1\""}, {"FF", "\"FF\""}, {"F\n", "\"F[10]\""}, {"\tP", "\"[9]P\""},
+                 {"F\r\n", "\"F[13][10]\""}, {"X", "\"X\""}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.shown);
+        gcnWritable.ExecuteNative("DELETE FROM TCDistribution");
+        Distributed("TCDistribution", "201903050001", {{"County", Money("1")}}, 0, "SMITH JOHN", "201905", c.stored);
+        AnyMessages any;
+        Create("05");
+        ASSERT_EQ(any.messages.size(), 1u);
+        EXPECT_EQ(any.messages[0].prompt.rfind("The distribution file was not created.\r\nTCDistribution.PayFlag of "
+                                               "receipt # 201903050001 holds " + std::string(c.shown) + ",",
+                                               0),
+                  0u)
+            << any.messages[0].prompt;
+        EXPECT_NE(any.messages[0].prompt.find("Verify Data lists it"), std::string::npos);
+        EXPECT_FALSE(fs::exists(File()));
+        forms::App().Reset();
+    }
 }
 
 // A line break or another control character in a text would split the record

@@ -1,4 +1,5 @@
 #include "ledger/Adjustments.h"
+#include "ledger/StoredFlags.h"
 
 #include "core/Database.h"
 #include "core/WritableDatabase.h"
@@ -414,9 +415,14 @@ TEST_F(AdjustmentsAsSeen, AnyValueOfTheBillOrItsVersionChangedSinceTheLookupRefu
                 ChangeElsewhere(table, column);
                 const std::string flags = Flags();
                 const long versions = Count("TCAdjust");
-                const AdjustmentStatus status = kind == Kind::Adjust ? RecordAdjustment(v) : RecordExoneration(v);
-                // A flag made "D", "F", "P" or "X" is told by its own status.
-                EXPECT_NE(status, AdjustmentStatus::Recorded);
+                // A flag made "D", "F", "P" or "X" is told by its own status; one
+                // made no letter ("AZ") stops the recording, naming it.
+                try {
+                    const AdjustmentStatus status = kind == Kind::Adjust ? RecordAdjustment(v) : RecordExoneration(v);
+                    EXPECT_NE(status, AdjustmentStatus::Recorded);
+                } catch (const flag::NoLetter &e) {
+                    EXPECT_EQ(e.column(), std::string(table) + "." + column);
+                }
                 EXPECT_EQ(Flags(), flags);
                 EXPECT_EQ(Count("TCAdjust"), versions);
                 ++tried;

@@ -1,6 +1,8 @@
 #include "ledger/BillFlags.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
+#include "vb/Runtime.h"
 
 #include "OpenDatabase.h"
 #include "TempDatabase.h"
@@ -106,6 +108,44 @@ TEST_F(BillFlags, ANullControlIsRepairedAsTheEmptyOne)
     EXPECT_EQ(Flag(BillFlag::PayFlag, "   23"), " ");
     EXPECT_EQ(ClearFlagWithoutRows(BillFlag::AdjFlag, "   23", std::string()), Repair::Made);
     EXPECT_EQ(Flag(BillFlag::AdjFlag, "   23"), " ");
+}
+
+// A row whose bill number is out of the shape the programs write it in ('21',
+// '   21 ', ' 21' for bill '   21': an earlier build's or another tool's write)
+// may be the bill's own: no repair makes the paid bill payable (or the adjusted
+// or moved one plain) on that guess. The flag is left, the repair says why, and
+// it is not due at all; a row of another bill's number changes nothing.
+TEST_F(BillFlags, ARowKeyedOutOfShapeKeepsTheFlagItMayStandFor)
+{
+    core::gcnWritable.ExecuteNative("PRAGMA ignore_check_constraints = ON");
+    for (BillFlag flag : {BillFlag::AdjFlag, BillFlag::CAddrFlag, BillFlag::PayFlag}) {
+        SCOPED_TRACE(ColumnOf(flag));
+        const std::string table = TableOf(flag);
+        for (const char *key : {"21", "   21 ", " 21", "21   "}) {
+            SCOPED_TRACE(std::string("[") + key + "]");
+            Execute("Delete from " + table);
+            Execute("Insert into " + table + " (BillNo, Control) values (?, '000777')", {key});
+            EXPECT_EQ(ClearFlagWithoutRows(flag, "   21", "000777"), Repair::KeyOutOfShape);
+            EXPECT_EQ(Flag(flag, "   21"), flag == BillFlag::PayFlag ? "F" : "A");
+            for (const FlagRepairDue &due : FlagRepairsDue())
+                EXPECT_FALSE(due.flag == flag && !due.toRows && vb::Trim(due.BillNo.text()) == "21");
+        }
+        // A flag that is no letter is no paid (adjusted, moved) flag to clear: left as it is.
+        Execute("Delete from " + table);
+        for (const char *stored : {"F\n", "FF", "\tA", "AA"}) {
+            Execute(std::string("Update TCMaster set ") + ColumnOf(flag) + " = ? where BillNo = '   21'", {stored});
+            EXPECT_EQ(ClearFlagWithoutRows(flag, "   21", "000777"), Repair::NoLongerNeeded) << stored;
+            EXPECT_EQ(Flag(flag, "   21"), stored);
+        }
+        Execute(std::string("Update TCMaster set ") + ColumnOf(flag) + " = ? where BillNo = '   21'",
+                {flag == BillFlag::PayFlag ? "F" : "A"});
+        // Another bill's number, in any shape, is no row of this one.
+        Execute("Delete from " + table);
+        Execute("Insert into " + table + " (BillNo, Control) values ('211', '000777')");
+        EXPECT_EQ(ClearFlagWithoutRows(flag, "   21", "000777"), Repair::Made);
+        Execute(std::string("Update TCMaster set ") + ColumnOf(flag) + " = ? where BillNo = '   21'",
+                {flag == BillFlag::PayFlag ? "F" : "A"});
+    }
 }
 
 } // namespace

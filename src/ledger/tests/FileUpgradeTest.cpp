@@ -238,6 +238,35 @@ TEST_P(FileUpgrade, ALaterSingleByteTextIsFoundAndTheProgramsOwnSavesAreNotLooke
     EXPECT_EQ(Count("TCMaster where Name = 'MÜLLER' and rowid = 2"), 1);
 }
 
+// Flags are looked for only when another program wrote since the last look:
+// the first start after such a write counts what is no letter, the next and
+// those after the program's own saves look for none; no start rewrites a flag.
+TEST_P(FileUpgrade, FlagsAreLookedForOnlyAfterAnotherProgramsWrite)
+{
+    BringFileUpToDate(gcnWritable, GetParam());
+    gcnWritable.Close();
+    WriteNatively(db.path(), "PRAGMA ignore_check_constraints = ON; "
+                             "Update TCMaster set PayFlag = 'F' || char(10) where rowid = 1; "
+                             "Update TCMaster set PayFlag = 'f' where rowid = 2");
+    fixtures::OpenProgramDatabase(db.connectionString());
+    const TextConversion first = BringFileUpToDate(gcnWritable, GetParam());
+    EXPECT_TRUE(first.flags.looked);
+    ASSERT_EQ(first.flags.unreadable.size(), 1u);
+    EXPECT_EQ(first.flags.unreadable[0].column, "TCMaster.PayFlag");
+    EXPECT_EQ(first.flags.unreadable[0].rows, 1);
+    EXPECT_EQ(Count("TCMaster where PayFlag = 'f' and rowid = 2"), 1);
+    {
+        db::Transaction save(gcnWritable);
+        Execute("Update TCMaster set Name = 'SMITH' where rowid = 3");
+        save.Commit();
+    }
+    gcnWritable.Close();
+    fixtures::OpenProgramDatabase(db.connectionString());
+    const TextConversion next = BringFileUpToDate(gcnWritable, GetParam());
+    EXPECT_FALSE(next.flags.looked);
+    EXPECT_TRUE(next.flags.unreadable.empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Editions, FileUpgrade,
                          ::testing::Values(Edition::County, Edition::CountyInterim1, Edition::School,
                                            Edition::SchoolInterim1, Edition::SchoolInterim2));

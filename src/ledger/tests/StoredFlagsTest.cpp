@@ -86,40 +86,35 @@ TEST_P(StoredFlags, ANewFileTakesEachFlagOnlyInTheShapeItReadsAs)
 }
 
 // A file of an earlier set-up (no CHECK on its flags) holding every shape: the
-// opening sets each to its letter in one unit, counts them by column, and
-// names what is no letter, leaving it; a file in order is left unwritten.
-TEST_P(StoredFlags, AFileHoldingOtherShapesHasThemSetToTheirLetterOnce)
+// look counts by column what is no letter, and rewrites nothing (the readers
+// read every shape by the rule, and stop at what is no letter).
+TEST_P(StoredFlags, AFileHoldingOtherShapesIsCountedAndLeftAsStored)
 {
     gcnWritable.ExecuteNative("PRAGMA ignore_check_constraints = ON");
     const std::vector<FlagColumn> columns = FlagColumns(GetParam());
     for (const FlagColumn &f : columns)
         gcnWritable.ExecuteNative("DELETE FROM " + f.table);
+    const std::vector<std::string> noLetters = {"ZZ", "X\n", "\tA"};
     for (const FlagColumn &f : columns) {
         const std::string letter(1, f.letters.back());
         const std::string insert = "Insert into " + f.table + " (" + f.column + ") values (?)";
         for (const std::string &shape : {std::string(1, char(letter[0] - 'A' + 'a')), " " + letter, letter + " ",
-                                         std::string("   "), letter, std::string("ZZ")})
+                                         std::string("   "), letter})
+            Execute(insert, {shape});
+        for (const std::string &shape : noLetters)
             Execute(insert, {shape});
     }
-    const FlagsSetRight set = SetStoredFlagsRight(gcnWritable, GetParam());
-    EXPECT_FALSE(set.failed) << set.why;
-    ASSERT_EQ(set.setRight.size(), columns.size());
-    ASSERT_EQ(set.unreadable.size(), columns.size());
+    const FlagsFound found = FlagsNoLetter(gcnWritable, GetParam());
+    EXPECT_FALSE(found.failed) << found.why;
+    ASSERT_EQ(found.unreadable.size(), columns.size());
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const FlagColumn &f = columns[i];
         SCOPED_TRACE(f.table + "." + f.column);
-        EXPECT_EQ(set.setRight[i].column, f.table + "." + f.column);
-        EXPECT_EQ(set.setRight[i].rows, 4);
-        EXPECT_EQ(set.unreadable[i].rows, 1);
+        EXPECT_EQ(found.unreadable[i].column, f.table + "." + f.column);
+        EXPECT_EQ(found.unreadable[i].rows, long(noLetters.size()));
         const std::string letter(1, f.letters.back());
-        EXPECT_EQ(Value("Select count(*) from " + f.table + " where " + f.column + " = ?", {letter}).whole(), 4);
-        EXPECT_EQ(Value("Select count(*) from " + f.table + " where " + f.column + " = ' '").whole(), 1);
-        EXPECT_EQ(Value("Select count(*) from " + f.table + " where " + f.column + " = 'ZZ'").whole(), 1);
+        EXPECT_EQ(Value("Select count(*) from " + f.table + " where " + f.column + " = ?", {" " + letter}).whole(), 1);
     }
-    // Once: the file now holds only letters and what is no letter.
-    const FlagsSetRight again = SetStoredFlagsRight(gcnWritable, GetParam());
-    EXPECT_TRUE(again.setRight.empty());
-    EXPECT_EQ(again.unreadable.size(), columns.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, StoredFlags,

@@ -1,4 +1,5 @@
 #include "ledger/Voids.h"
+#include "ledger/StoredFlags.h"
 
 #include "core/Database.h"
 #include "core/WritableDatabase.h"
@@ -172,8 +173,16 @@ protected:
                 Execute("Update TCReceipt set " + column + " = ?", {Stored(receipt[n - 1])});
             }
         const VoidEdition &rule = fixtures::IsSchoolEdition(e) ? kSchoolVoid : kCountyVoid;
-        EXPECT_EQ(VoidReceipt({"201903010001", "03/05/2019", "BOUNCED"}, rule).status, VoidStatus::Voided);
         std::vector<std::string> after;
+        try {
+            EXPECT_EQ(VoidReceipt({"201903010001", "03/05/2019", "BOUNCED"}, rule).status, VoidStatus::Voided);
+        } catch (const flag::NoLetter &) {
+            // Stopped whole: the receipt stands, no void row, the bill as it was.
+            EXPECT_EQ(Value("Select count(*) from TCVoidReceipt").whole(), 0);
+            EXPECT_TRUE(Value("Select VDate from TCReceipt").isNull());
+            fixtures::CloseProgramDatabase();
+            return {"stopped"};
+        }
         db::Recordset b = fixtures::Query("Select * from TCMaster where BillNo = '   12'");
         for (const char *column : {"PayFlag", "Pay1Flag", "Pay2Flag", "Pay3Flag"})
             if (column == std::string("PayFlag") || installments)
@@ -186,22 +195,25 @@ protected:
 
 TEST_P(VoidFlagShapes, APaidBillIsUnpaidAgainWhateverShapeItsFlagIsStoredIn)
 {
-    // A bill paid in full in each shape, and the shapes of no payment or of a
-    // value that is no letter: the county void leaves the bill unpaid whatever
-    // it held; the school's sets back the paid one and leaves the others.
+    // A bill paid in full in each shape, and the shapes of no payment: the
+    // county void leaves the bill unpaid; the school's sets back the paid one
+    // and leaves the others. A value that is no letter stops the void in every
+    // edition, the bill left as it was (whether it was exonerated cannot be told).
+    // The flag the void writes is the letter as the programs write it.
     struct Case {
         const char *payFlag;
         const char *schoolAfter;
+        bool stops = false;
     } cases[] = {
         {"F", " "}, {"f", " "}, {" F", " "}, {"F ", " "}, {"d", " "}, {" p", " "},
-        {"x", "x"}, {"~", ""}, {"", ""},     {"  ", "  "}, {"Q", "Q"},
+        {"x", "X"}, {"~", " "}, {"", " "},   {"  ", " "},
+        {"Q", "", true}, {"FF", "", true}, {"X\n", "", true}, {"\tF", "", true}, {"F\r\n", "", true},
     };
-    // (A Null flag of an unpaid school bill comes back as the empty text: both are the blank flag.)
     const bool school = fixtures::IsSchoolEdition(GetParam());
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string("[") + c.payFlag + "]");
         const std::vector<std::string> after = AfterVoid({c.payFlag, " ", " ", " "}, {" ", " ", " "});
-        EXPECT_EQ(after[0], school ? c.schoolAfter : " ");
+        EXPECT_EQ(after[0], c.stops ? "stopped" : school ? c.schoolAfter : " ");
     }
 }
 
@@ -218,10 +230,12 @@ TEST_P(InstallmentVoidFlagShapes, AnInstallmentBillLosesTheInstallmentsTheReceip
         {{" I", "f", "~", ""}, {"f", "~", ""}, {" ", " ", "~", ""}},
         {{"I ", " P", " ", " "}, {"P ", " ", " "}, {" ", " ", " ", " "}},
         // Another installment stays paid: the bill stays paid by installments as stored.
-        {{"i", "F", "p", " "}, {"~", " p", ""}, {"i", "F", " ", " "}},
+        {{"i", "F", "p", " "}, {"~", " p", ""}, {"I", "F", " ", " "}},
         {{"I", "F", "P", " "}, {"f", "", "  "}, {"I", " ", "P", " "}},
-        // A receipt flag that is no letter still names an installment it paid.
-        {{"I", "F", "P", " "}, {" ", "Q", " "}, {"I", "F", " ", " "}},
+        // A flag that is no letter, the receipt's or the bill's, stops the void.
+        {{"I", "F", "P", " "}, {" ", "Q", " "}, {"stopped"}},
+        {{"I", "F", "P\n", " "}, {" ", "P", " "}, {"stopped"}},
+        {{"I\t", "F", "P", " "}, {" ", "P", " "}, {"stopped"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE("[" + c.bill[0] + "][" + c.bill[1] + "][" + c.bill[2] + "][" + c.bill[3] + "]");

@@ -1,5 +1,6 @@
 #include "AmountCases.h"
 #include "PaymentFixture.h"
+#include "OpenDatabase.h"
 #include "Receipts.h"
 
 #include "payments/PaymentForms.h"
@@ -554,6 +555,43 @@ TEST_F(ReceivePaymentTest, APaidOrExoneratedFlagInAnotherShapeRefusesTheBillAsIt
         dialogs.Verify();
         EXPECT_FALSE(form.cmdAccept.Enabled());
     }
+}
+
+// A paid, exonerated or adjusted bill whose flag another program stored as no
+// letter (two letters, a line break, CR LF or tab around it) is neither paid
+// again nor priced as billed: the lookup stops, naming the bill, the column and
+// what it holds with its control characters by their code, and nothing is recorded.
+TEST_F(ReceivePaymentTest, AFlagThatIsNoLetterStopsTheLookupNamingIt)
+{
+    gcnWritable.ExecuteNative("PRAGMA ignore_check_constraints = ON");
+    struct Case {
+        const char *column, *stored, *shown;
+    } cases[] = {
+        {"PayFlag", "F\n", "\"F[10]\""},    {"PayFlag", "\r\nF\r\n", "\"[13][10]F[13][10]\""},
+        {"PayFlag", "\tF", "\"[9]F\""},     {"PayFlag", "FF", "\"FF\""},
+        {"PayFlag", "FX", "\"FX\""},         {"PayFlag", "X\n", "\"X[10]\""},
+        {"PayFlag", "XX", "\"XX\""},         {"AdjFlag", "A\n", "\"A[10]\""},
+        {"AdjFlag", "AA", "\"AA\""},         {"AdjFlag", "\tA", "\"[9]A\""},
+    };
+    frmReceivePayment &form = OpenPayment();
+    const long long receipts = fixtures::Value("Select count(*) from TCReceipt").whole();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.column) + " " + c.shown);
+        Execute("Update TCMaster set PayFlag = ' ', AdjFlag = ' ' where BillNo = '    3'");
+        Execute(std::string("Update TCMaster set ") + c.column + " = ? where BillNo = '    3'", {c.stored});
+        dialogs.ExpectMessage({"The bill could not be read; nothing was changed.\r\nTCMaster." + std::string(c.column) +
+                                   " of bill 3 holds " + c.shown +
+                                   ", which is no flag the programs write (blank or " +
+                                   (c.column == std::string("PayFlag") ? "D, F, P, X or I" : "A") +
+                                   "): whether it is paid, adjusted or moved cannot be told, so nothing is recorded "
+                                   "for it. Verify Data lists it; correct it, or call Support.",
+                               kTitle, vbOKOnly | vbCritical});
+        LookUp(form, "3");
+        dialogs.Verify();
+        EXPECT_FALSE(form.cmdAccept.Enabled());
+        EXPECT_EQ(form.txtName.Text(), "");
+    }
+    EXPECT_EQ(fixtures::Value("Select count(*) from TCReceipt").whole(), receipts);
 }
 
 TEST_F(ReceivePaymentTest, AButtonPressedFromTheBillBoxSkipsTheLookup)

@@ -95,7 +95,9 @@ std::optional<bool> ReadOnlyFile::Any(const std::string &sql, const std::vector<
 
 std::string ReadOnlyFile::Damage()
 {
-    std::vector<std::vector<std::string>> findings;
+    // Pages and records only: a value past a CHECK is named by the readers, not damage.
+    std::vector<std::vector<std::string>> findings, none;
+    Rows("PRAGMA ignore_check_constraints = ON", none);
     if (!Rows("PRAGMA integrity_check(20)", findings))
         return error_;
     std::set<std::string> distinct;

@@ -155,8 +155,19 @@ Source::~Source()
 }
 
 // SQLite's own check of the file open on `db`; empty when it finds it whole.
+// Its pages and records only: a value past a column's CHECK (another tool
+// that switched the checks off) is a value, not damage, and the file's own
+// readers name it; the check leaves CHECKs aside for that.
 std::string Damage(sqlite3 *db)
 {
+    struct ChecksAside {
+        sqlite3 *db;
+        explicit ChecksAside(sqlite3 *db) : db(db)
+        {
+            sqlite3_exec(db, "PRAGMA ignore_check_constraints = ON", nullptr, nullptr, nullptr);
+        }
+        ~ChecksAside() { sqlite3_exec(db, "PRAGMA ignore_check_constraints = OFF", nullptr, nullptr, nullptr); }
+    } aside(db);
     sqlite3_stmt *st = nullptr;
     if (sqlite3_prepare_v2(db, "PRAGMA integrity_check(20)", -1, &st, nullptr) != SQLITE_OK)
         return sqlite3_errmsg(db);

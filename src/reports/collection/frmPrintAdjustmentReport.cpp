@@ -1,4 +1,5 @@
 #include "ledger/BillVersions.h"
+#include "ledger/StoredFlags.h"
 #include "ledger/Installation.h"
 #include "ledger/StoredNumbers.h"
 #include "ledger/TaxingBodies.h"
@@ -226,9 +227,12 @@ void frmPrintAdjustmentReport::PrintSection(Section section)
               std::string(order.adjusted) + bill + ", AdjNo";
         break;
     }
+    const db::Params dates{vb::Variant(reports::DateOfBox(txtStartDate)), vb::Variant(reports::DateOfBox(txtEndDate))};
+    // A version whose flag is no letter is neither an adjustment nor an exoneration.
+    if (section != Section::Added)
+        ledger::flag::StopAtNoLetter("TCAdjust", {"AdjFlag"}, reports::InDateRange("AdjDate"), dates);
     mrsRows = db::Recordset();
-    mrsRows.Open(sql, gcnDatabase,
-                 {vb::Variant(reports::DateOfBox(txtStartDate)), vb::Variant(reports::DateOfBox(txtEndDate))});
+    mrsRows.Open(sql, gcnDatabase, dates);
     mstrSectionTitle = kTitles[int(section)];
     if (mrsRows.Eof())
         return;

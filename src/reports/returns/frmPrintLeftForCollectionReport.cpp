@@ -333,6 +333,8 @@ frmPrintLeftForCollectionReport::Outcome frmPrintLeftForCollectionReport::PrintR
     rsLists.clear();
     for (std::size_t i = 0; i < mLayout.sources.size(); ++i) {
         rsLists.emplace_back();
+        // A bill whose flag is no letter can be told neither paid nor unpaid.
+        ledger::flag::StopAtNoLetter(*mLayout.sources[i].cn, "TCMaster", ledger::flag::kBillFlags);
         rsLists.back().Open(UnpaidBills(PayCondition(i)), *mLayout.sources[i].cn);
     }
     PrintReturnsHeader();

@@ -172,6 +172,8 @@ frmPrintReturnsProof::Outcome frmPrintReturnsProof::PrintProof()
     printing::PrinterObject &p = printing::Printer();
     ClearReturnTotals();
     rsUnpaid = db::Recordset();
+    // A bill whose flag is no letter can be told neither paid nor unpaid.
+    ledger::flag::StopAtNoLetter("TCMaster", ledger::flag::kBillFlags);
     rsUnpaid.Open(Selection(), gcnDatabase);
     PrintReturnsPageHeader();
     for (; !rsUnpaid.Eof(); rsUnpaid.MoveNext()) {

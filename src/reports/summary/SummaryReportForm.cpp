@@ -1,4 +1,5 @@
 #include "SummaryReportForm.h"
+#include "ledger/StoredFlags.h"
 #include "ledger/BillVersions.h"
 #include "ledger/Installation.h"
 #include "ledger/Millages.h"
@@ -75,6 +76,10 @@ void SummaryReportForm::cmdPrint_Click()
 void SummaryReportForm::PrintReport()
 {
     CheckSummedAmounts();
+    // The figures count and sum by the flags: a row whose flag is no letter
+    // would fall out of every figure unsaid.
+    for (const char *table : {"TCMaster", "TCAdjust", "TCReceipt", "TCVoidReceipt"})
+        ledger::flag::StopAtNoLetter(table, ledger::flag::kBillFlags);
     ReadBodyNames();
     OpenDuplicateFigures();
     const AdjustmentWalkResult walk = AdjustmentWalk();

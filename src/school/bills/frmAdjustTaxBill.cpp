@@ -261,7 +261,8 @@ void frmAdjustTaxBill::ReadyForEntry()
         const char *flags[] = {"Pay1Flag", "Pay2Flag", "Pay3Flag"};
         for (int i = 0; i < 3; ++i) {
             // An installment already paid keeps its amount.
-            bool unpaid = adding || !mrsMaster.IsOpen() || mrsMaster.Eof() || Blank(mrsMaster[flags[i]].text());
+            bool unpaid = adding || !mrsMaster.IsOpen() || mrsMaster.Eof() ||
+                          ledger::flag::IsBlank(ledger::flag::BillLetter(mrsMaster, flags[i]));
             payments[i]->SetEnabled(unpaid);
         }
         cmdCalculate.SetEnabled(true);
@@ -339,7 +340,8 @@ PaidInstallments frmAdjustTaxBill::PaidSoFar() const
     const char *amounts[] = {"Payment1", "Payment2", "Payment3"};
     bool lost = false;
     for (int i = 0; i < 3; ++i) {
-        p.paid[i] = !Blank(mrsMaster[flags[i]].text());
+        // By the one flag rule; one that is no letter stops the adjustment (NoLetter).
+        p.paid[i] = !ledger::flag::IsBlank(ledger::flag::BillLetter(mrsMaster, flags[i]));
         if (mrsBill)
             p.stored[i] = (*mrsBill)[amounts[i]].money();
         lost = lost || (p.paid[i] && p.stored[i].isZero());

@@ -1,4 +1,5 @@
 #include "school/bills/frmMortgageCompanies.h"
+#include "ledger/StoredFlags.h"
 
 #include "core/Database.h"
 #include "bills/FormLayout.h"
@@ -150,7 +151,8 @@ bool frmMortgageCompanies::Refused(const db::Recordset &master) const
     if (!mbInstallments)
         return false;
     for (const char *col : {"Pay1Flag", "Pay2Flag", "Pay3Flag"}) {
-        const std::string f = master[col].text();
+        // By the one flag rule: "f" or " P" is paid; one that is no letter stops the run.
+        const std::string f = ledger::flag::BillLetter(master, col);
         if (f == "F" || f == "P")
             return true;
     }

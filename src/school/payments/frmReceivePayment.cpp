@@ -230,7 +230,8 @@ std::array<std::string, kInstallments> frmReceivePayment::ShownPayNFlags() const
     std::array<std::string, kInstallments> flags;
     if (rsMaster.IsOpen() && rsMaster.HasField(kPayNFlag[0]))
         for (int n = 0; n < kInstallments; ++n)
-            flags[n] = ledger::flag::Letter(rsMaster[kPayNFlag[n]]);
+            flags[n] = ledger::flag::Read(rsMaster[kPayNFlag[n]], "TCMaster", kPayNFlag[n],
+                                          "bill " + vb::Trim(rsMaster["BillNo"].text()));
     return flags;
 }
 
@@ -322,7 +323,7 @@ void frmReceivePayment::ShowAmountsDue()
             if (PaidBox(n))
                 chkPay(n)->SetEnabled(false);
         // Ticks a change of date has made unpayable go.
-        if (AnyTicked(Ticked()) && !ledger::due::InstallmentsAllowed(ledger::flag::Letter(rsMaster["PayFlag"]), dueDates_, received_))
+        if (AnyTicked(Ticked()) && !ledger::due::InstallmentsAllowed(shownPayFlag_, dueDates_, received_))
             chkPay1.SetValue(vbUnchecked);
     }
 
@@ -385,7 +386,7 @@ void frmReceivePayment::ComputePaymentAmount()
 
 bool frmReceivePayment::InstallmentsAllowed()
 {
-    if (!rsMaster.IsOpen() || ledger::due::InstallmentsAllowed(ledger::flag::Letter(rsMaster["PayFlag"]), dueDates_, received_))
+    if (!rsMaster.IsOpen() || ledger::due::InstallmentsAllowed(shownPayFlag_, dueDates_, received_))
         return true;
     MsgBox("Installment payments are not allowed after " + dueDateTexts_[0] + ".", vbOKOnly | vbExclamation, kTitle);
     return false;

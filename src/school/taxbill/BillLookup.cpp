@@ -28,7 +28,7 @@ void OpenInstallationTwpboro(db::Recordset &rs)
 
 bool SelectCurrentAmounts(const db::Recordset &rsMaster, db::Recordset &rsAdjust, db::Recordset &rsAmounts)
 {
-    if (!ledger::flag::IsAdjusted(rsMaster["AdjFlag"])) {
+    if (ledger::flag::BillLetter(rsMaster, "AdjFlag") != "A") {
         rsAmounts = rsMaster;
         return true;
     }
