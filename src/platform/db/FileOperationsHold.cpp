@@ -67,4 +67,35 @@ CopyOutcome ExclusiveHold::CopyFrom(const std::string &source)
     return out;
 }
 
+bool StampFile(const std::string &path, std::int32_t stamp)
+{
+    sqlite3 *file = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &file, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(file, kFileLockWaitMs);
+        // The header is written the way the database's own commits are.
+        const std::string sql = "PRAGMA journal_mode=DELETE; PRAGMA synchronous=EXTRA; PRAGMA application_id = " +
+                                std::to_string(stamp);
+        rc = sqlite3_exec(file, sql.c_str(), nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(file);
+    return rc == SQLITE_OK;
+}
+
+std::optional<std::int32_t> FileStamp(const std::string &path)
+{
+    sqlite3 *file = nullptr;
+    std::optional<std::int32_t> stamp;
+    if (sqlite3_open_v2(path.c_str(), &file, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(file, kFileLockWaitMs);
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(file, "PRAGMA application_id", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            stamp = std::int32_t(sqlite3_column_int(st, 0));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(file);
+    return stamp;
+}
+
 } // namespace db
