@@ -344,11 +344,6 @@ RestoreOutcome RestoreBackup(const RestoreRequest &request, const EditionSetting
                        "Another restore of this database is under way (at another desk). Restore again once it has "
                        "ended.",
                        request.database);
-    // Never under another program that has the file open: what its windows
-    // read would no longer be on file.
-    db::DatabaseClaim::Alone openHere(request.database.string());
-    if (!openHere.Taken())
-        return Refused(RestoreResult::NotHeld, openHere.Why(), request.database);
     shell::RemoveLeftoversBeside(request.database);
 
     // A refused file leaves the database as it is.
@@ -369,6 +364,12 @@ RestoreOutcome RestoreBackup(const RestoreRequest &request, const EditionSetting
         return *refused;
     if (Refusal refused = AskGoOn(goOn))
         return *refused;
+    // Never under another program that has the file open: what its windows
+    // read would no longer be on file. Asked once the backup is judged, so that
+    // a backup that cannot be restored is said as such.
+    db::DatabaseClaim::Alone openHere(request.database.string());
+    if (!openHere.Taken())
+        return Refused(RestoreResult::NotHeld, openHere.Why(), request.database);
     if (replacing)
         replacing();
     // The last moment to stop: from the hold on, the restore goes to its end.
