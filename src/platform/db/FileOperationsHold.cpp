@@ -1,6 +1,7 @@
 // A database file held under the exclusive lock while it is copied and replaced.
 #include "FileOperationsInternal.h"
 
+#include "TextMark.h"
 #include "shell/FaultHook.h"
 
 namespace db {
@@ -73,10 +74,20 @@ bool StampFile(const std::string &path, std::int32_t stamp)
     int rc = sqlite3_open_v2(path.c_str(), &file, SQLITE_OPEN_READWRITE, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_busy_timeout(file, kFileLockWaitMs);
-        // The header is written the way the database's own commits are.
-        const std::string sql = "PRAGMA journal_mode=DELETE; PRAGMA synchronous=EXTRA; PRAGMA application_id = " +
-                                std::to_string(stamp);
-        rc = sqlite3_exec(file, sql.c_str(), nullptr, nullptr, nullptr);
+        // The header is written the way the database's own commits are, and
+        // a texts mark that stood before stands after: the stamp is no text.
+        rc = sqlite3_exec(file, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=EXTRA; BEGIN IMMEDIATE;", nullptr,
+                          nullptr, nullptr);
+        const std::optional<uint32_t> counter = detail::changeCounter(file);
+        const bool marked = rc == SQLITE_OK && detail::textsMarkedOne(file);
+        const std::string sql = "PRAGMA application_id = " + std::to_string(stamp);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(file, sql.c_str(), nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK && marked && counter && !detail::markTextsOne(file, *counter))
+            rc = SQLITE_ERROR;
+        rc = sqlite3_exec(file, rc == SQLITE_OK ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK
+                 ? rc
+                 : SQLITE_ERROR;
     }
     sqlite3_close(file);
     return rc == SQLITE_OK;
