@@ -1,5 +1,7 @@
 #include "frmZivIduvezudu.h"
 
+#include "distribution/frmRestoreData.h"
+
 #include "MenuForms.h"
 
 #include "apps/EditionHandOffs.h"
@@ -136,7 +138,8 @@ void frmZivIduvezudu::MDIForm_Load()
     switch (settings_.EditionId) {
     case Edition::County:
     case Edition::CountyInterim1:
-        OpenForStartUp(*this, settings_, ledger::OpenDatabaseForStartUp);
+        if (OpenForStartUp(*this, settings_, ledger::OpenDatabaseForStartUp))
+            distribution::TellUnseenRestore(settings_);
         break;
     case Edition::School:
         school::MainWindowLoad(*this, settings_);

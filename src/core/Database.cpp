@@ -2,6 +2,8 @@
 
 #include "WritableDatabase.h"
 
+#include "db/KeyHold.h"
+
 namespace core {
 
 // The reader is made from the connection, so both stand in this one file in this order.
@@ -9,7 +11,11 @@ WritableDatabase gcnWritable;
 const db::Reader gcnDatabase{gcnWritable};
 db::Recordset grsDistrict;
 
-void CloseDatabase() { gcnWritable.Close(); }
+void CloseDatabase()
+{
+    gcnWritable.Close();
+    db::DatabaseClaim::Release();
+}
 
 std::string ParameterMarks(std::size_t n)
 {

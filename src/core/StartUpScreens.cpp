@@ -95,12 +95,13 @@ const char *const kTexts = "Names, addresses and other texts that an older progr
 } // namespace
 
 std::string TextConversionMessage(bool converted, const std::string &keptAs, const std::string &copyNotKept,
-                                  bool notConverted, vb::Failure failure, const std::string &why)
+                                  bool notConverted, vb::Failure failure, const std::string &why, bool keptEarlier)
 {
     if (converted) {
         const std::string kept =
             copyNotKept.empty()
-                ? "The database as it was before the rewrite is kept as:\r\n" + keptAs
+                ? (keptEarlier ? "The database as it was before the first rewrite today is kept as:\r\n"
+                               : "The database as it was before the rewrite is kept as:\r\n") + keptAs
                 : "The copy of the database as it was before the rewrite could not be kept: " + copyNotKept;
         return std::string(kTexts) +
                " were rewritten in the database, so that every search, list and report finds them as they are "

@@ -56,7 +56,8 @@ bool TellStartUpFindings(forms::MdiForm &main, const EditionSettings &settings, 
 // the kind of failure, `why` where the kind has no words of its own) and that
 // the next start tries again. Empty when there is nothing to tell.
 std::string TextConversionMessage(bool converted, const std::string &keptAs, const std::string &copyNotKept,
-                                  bool notConverted, vb::Failure failure, const std::string &why);
+                                  bool notConverted, vb::Failure failure, const std::string &why,
+                                  bool keptEarlier = false);
 // The message shown, once, when there is one.
 void TellTextConversion(const std::string &message);
 
@@ -77,7 +78,7 @@ template <class Texts> std::string TextConversionMessage(const Texts &texts)
     using Result = typename Texts::Result;
     std::string message = TextConversionMessage(texts.result == Result::Converted, texts.keptAs.string(),
                                                 texts.copyNotKept, texts.result == Result::NotConverted,
-                                                texts.failure, texts.why);
+                                                texts.failure, texts.why, texts.keptEarlier);
     std::vector<std::pair<std::string, long long>> unreadable;
     for (const auto &c : texts.flags.unreadable) unreadable.emplace_back(c.column, c.rows);
     const std::string flags =

@@ -150,10 +150,16 @@ std::optional<frmDistributeRefunds::Held> frmDistributeRefunds::HeldBack(const d
         if (saved && saved->Voided)
             return Held{named + " is held back: its receipt has been voided, so there is no payment to refund.", false};
     }
-    if (rest && ledger::RefundHold::HeldByAny(recNum))
-        return Held{named + " is held back: Apply Refunds is open for the receipt at another desk, where its payee "
-                            "is being chosen.",
-                    false};
+    if (rest) {
+        if (const db::HoldLook look = ledger::RefundHold::Look(recNum); look.state == db::HoldState::Held)
+            return Held{named + " is held back: Apply Refunds is open for the receipt at another desk, where its "
+                                "payee is being chosen.",
+                        false};
+        else if (look.MayBeHeld())
+            return Held{named + " is held back: whether Apply Refunds is open for the receipt at another desk cannot "
+                                "be told. " + look.why,
+                        false};
+    }
     if (const std::optional<core::AddressLack> lack = core::MailingAddressLacks(
             {rs["Name"].text(), rs["Addr1"].text(), rs["Addr2"].text(), rs["City"].text(), rs["State"].text(),
              rs["ZipCode"].text(), rs["ZipCode2"].text()},
@@ -189,9 +195,13 @@ void frmDistributeRefunds::OfferDifferences()
                    vbOKOnly | vbExclamation, kTitle);
             continue;
         }
-        if (ledger::RefundHold::HeldByAny(r.RecNum)) {
-            MsgBox(named + " Apply Refunds is open for it at another desk; its " + ledger::FormatMoney(difference) +
-                       " is not given out here.",
+        if (const db::HoldLook look = ledger::RefundHold::Look(r.RecNum); look.MayBeHeld()) {
+            MsgBox(named +
+                       (look.state == db::HoldState::Held
+                            ? " Apply Refunds is open for it at another desk; its "
+                            : " Whether Apply Refunds is open for it at another desk cannot be told, so its ") +
+                       ledger::FormatMoney(difference) + " is not given out here." +
+                       (look.why.empty() ? std::string() : "\r\n" + look.why),
                    vbOKOnly | vbExclamation, kTitle);
             continue;
         }
@@ -201,9 +211,13 @@ void frmDistributeRefunds::OfferDifferences()
                    vbYesNo | vbQuestion, kTitle) != vbYes)
             continue;
         ledger::RefundHold hold = ledger::RefundHold::Take(r.RecNum);
-        if (!hold.Held() && ledger::RefundHold::HeldByAny(r.RecNum)) {
-            MsgBox("Apply Refunds has been opened for Receipt # " + r.RecNum + " at another desk meanwhile; its " +
-                       ledger::FormatMoney(difference) + " is not given out here.",
+        if (!hold.Held()) {
+            MsgBox((hold.Why().empty() ? "Apply Refunds has been opened for Receipt # " + r.RecNum +
+                                             " at another desk meanwhile; its "
+                                       : "Apply Refunds cannot be kept to this desk for Receipt # " + r.RecNum +
+                                             ", so its ") +
+                       ledger::FormatMoney(difference) + " is not given out here." +
+                       (hold.Why().empty() ? std::string() : "\r\n" + hold.Why()),
                    vbOKOnly | vbExclamation, kTitle);
             continue;
         }
@@ -273,6 +287,11 @@ void frmDistributeRefunds::cmDistributeRefunds_Click()
                 case ledger::RefundDistributionStatus::BeingApplied:
                     MsgBox("Apply Refunds has been opened for the receipt of this refund at another desk. It was not "
                            "distributed.",
+                           vbOKOnly | vbExclamation, kTitle);
+                    break;
+                case ledger::RefundDistributionStatus::HoldUnknown:
+                    MsgBox("Whether Apply Refunds is open for the receipt of this refund at another desk cannot be "
+                           "told. It was not distributed.\r\n" + outcome.why,
                            vbOKOnly | vbExclamation, kTitle);
                     break;
                 case ledger::RefundDistributionStatus::NumberTaken:

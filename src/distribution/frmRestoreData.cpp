@@ -35,7 +35,27 @@ void DatabaseLost(const std::string &reason)
     if (forms::MdiForm *main = forms::App().MainWindow())
         main->Unload();
 }
+// The caption of a window still open beside the restore's own and the main
+// window's, or empty when there is none.
+std::string OtherWindowOpen(const Form &restoring)
+{
+    for (Form *f : App().LoadedForms())
+        if (f != &restoring && f != App().MainWindow() && f->Name() != "frmZendral")
+            return "\"" + f->Caption() + "\"";
+    return {};
+}
 } // namespace
+
+void TellUnseenRestore(const EditionSettings &settings)
+{
+    const std::vector<std::string> said = UnseenRestore(settings);
+    if (said.empty())
+        return;
+    for (const std::string &s : said)
+        MsgBox(s, vbOKOnly | vbExclamation, kTitle);
+    if (shell::EndSignal() == 0)
+        RestoreTold(core::gcnDatabase.DatabasePath());
+}
 
 std::function<vb::Date()> frmRestoreData::Clock = [] { return vb::Date::now(); };
 
@@ -101,11 +121,28 @@ void frmRestoreData::cmdRestore_Click()
     // restore goes to its end.
     std::optional<LongRun> run;
     run.emplace(*this, cmdCancel);
+    // Every other window closes first: none acts on what it read from the
+    // file as it was. One that stays open stops the restore.
+    std::string stillOpen;
     const RestoreOutcome restored = RestoreBackup(
-        {database, source, Clock()}, settings,
-        [this] { WaitAlone(*this, lblMessage, "  ***  Restoring Data  ***   ***  Please Wait  ***"); },
-        [&run] { return !run->Cancelled(); });
+        {database, source, Clock(), true}, settings,
+        [this, &stillOpen] {
+            WaitAlone(*this, lblMessage, "  ***  Restoring Data  ***   ***  Please Wait  ***");
+            stillOpen = OtherWindowOpen(*this);
+        },
+        [&run, &stillOpen] { return !run->Cancelled() && stillOpen.empty(); });
     run.reset();
+    // Told once the collector has seen how it ended; a restore whose end is
+    // not seen (the program ended meanwhile) is said at the next start.
+    struct Told {
+        const fs::path &database;
+        const RestoreOutcome &restored;
+        ~Told()
+        {
+            if (shell::EndSignal() == 0 && restored.lost.empty())
+                RestoreTold(database);
+        }
+    } told{database, restored};
     reconnected_ = restored.reconnected;
     if (restored.reconnected)
         ApplyTitle(settings, restored.title.TaxYear, restored.title.Borough);
@@ -128,6 +165,11 @@ void frmRestoreData::cmdRestore_Click()
         return;
     case RestoreResult::Stopped:
         lblMessage.SetVisible(false);
+        if (!stillOpen.empty()) {
+            MsgBox("The window " + stillOpen + " did not close, so nothing was restored. Close it, then restore again.",
+                   vbOKOnly | vbExclamation, kTitle);
+            return;
+        }
         MsgBox("The restore was cancelled; nothing was restored.", vbOKOnly | vbExclamation, kTitle);
         cmdCancel_Click();
         return;

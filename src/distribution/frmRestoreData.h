@@ -5,6 +5,7 @@
 // safety copy of the database first, both made under the database library's
 // exclusive lock, and gives the connection back afterwards.
 #include "core/CommonForm.h"
+#include "core/EditionSettings.h"
 
 #include "vb/Date.h"
 
@@ -51,5 +52,9 @@ private:
     std::string databasePath_;
     bool reconnected_ = false;
 };
+
+// At the start: what came of a restore that did not finish, or finished
+// unseen, told (BackupService.h's UnseenRestore).
+void TellUnseenRestore(const core::EditionSettings &settings);
 
 } // namespace distribution

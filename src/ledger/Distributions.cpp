@@ -248,9 +248,13 @@ RefundDistributionOutcome DistributeRefund(const std::string &recNum, const vb::
     const bool rest = IsRestPayee(recNumID, refund);
     // Read inside the unit of work: a desk taking its hold commits its payment
     // (or its Apply) only after the hold is taken.
-    if (rest && RefundHold::HeldByAny(recNum)) {
-        outcome.status = RefundDistributionStatus::BeingApplied;
-        return outcome;
+    if (rest) {
+        if (const db::HoldLook look = RefundHold::Look(recNum); look.MayBeHeld()) {
+            outcome.status = look.state == db::HoldState::Held ? RefundDistributionStatus::BeingApplied
+                                                               : RefundDistributionStatus::HoldUnknown;
+            outcome.why = look.why;
+            return outcome;
+        }
     }
     // The number is this form's only while no other program has used it or a later one.
     db::Recordset taken;

@@ -101,12 +101,16 @@ enum class RefundDistributionStatus {
     ReceiptVoided,
     // The receipt's rest, with Apply Refunds open on it at a desk.
     BeingApplied,
+    // The receipt's rest, and whether a desk has Apply Refunds open on it cannot
+    // be told: `why` says why.
+    HoldUnknown,
 };
 
 struct RefundDistributionOutcome {
     RefundDistributionStatus status = RefundDistributionStatus::Distributed;
     // The refund distribution it stands in; NumberTaken: the highest one on file.
     long distributedIn = 0;
+    std::string why; // HoldUnknown: why, in the collector's words
 };
 
 // Puts one refund into refund distribution `number`, which this form has given

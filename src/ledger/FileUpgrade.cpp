@@ -73,20 +73,18 @@ IndexesAdded AddMissingIndexes(db::Connection &connection)
     return out;
 }
 
-// Beside the file, named by it and the moment: "TC2019-R before text conversion
-// 20260105-093000.mdb". One already there is never replaced.
+// Beside the file, named by it and the day: "TC2019-R before text conversion
+// 20260105.mdb". One a day at most: another tool writing a few such values
+// every day costs one copy a day, not one a start; the day's first stays.
 std::filesystem::path CopyBeforeConversion(const std::filesystem::path &database)
 {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    const std::string base = database.stem().string() + " before text conversion " + stamp;
-    std::filesystem::path copy = database.parent_path() / (base + database.extension().string());
-    for (int n = 2; std::filesystem::exists(copy); ++n)
-        copy = database.parent_path() / (base + " (" + std::to_string(n) + ")" + database.extension().string());
-    return copy;
+    std::strftime(stamp, sizeof stamp, "%Y%m%d", &local);
+    return database.parent_path() /
+           (database.stem().string() + " before text conversion " + stamp + database.extension().string());
 }
 
 std::string Quoted(const std::string &name)
@@ -192,10 +190,15 @@ bool LookAndMark(db::Connection &connection, const std::vector<db::Connection::F
     });
 }
 
-TextConversion Rewrite(db::Connection &connection, const std::vector<db::Connection::FileTable> &tables)
+TextConversion Rewrite(db::Connection &connection, const std::vector<db::Connection::FileTable> &tables,
+                       const std::filesystem::path &asItWas)
 {
-    const std::filesystem::path copy = CopyBeforeConversion(connection.DatabasePath());
-    db::FileRewrite rewrite(connection, copy.string());
+    // The file as it was is kept once: by the backup a restore put in, or by
+    // the day's copy, else by a copy made now.
+    const std::filesystem::path copy = asItWas.empty() ? CopyBeforeConversion(connection.DatabasePath()) : asItWas;
+    std::error_code unseen;
+    const bool keptAlready = !asItWas.empty() || std::filesystem::exists(copy, unseen);
+    db::FileRewrite rewrite(connection, keptAlready ? std::string() : copy.string());
     if (!rewrite.Begun())
         return NotConverted(rewrite.Begun().failure, rewrite.Begun().problem);
     TextConversion out;
@@ -216,9 +219,10 @@ TextConversion Rewrite(db::Connection &connection, const std::vector<db::Connect
         rewrite.Commit(false);
         return out;
     }
-    const db::CopyOutcome placed = rewrite.Commit(true);
+    const db::CopyOutcome placed = rewrite.Commit(!keptAlready);
     out.result = TextConversion::Result::Converted;
     out.keptAs = copy;
+    out.keptEarlier = keptAlready && asItWas.empty();
     if (!placed) {
         out.keptAs.clear();
         out.copyNotKept = placed.problem;
@@ -228,7 +232,7 @@ TextConversion Rewrite(db::Connection &connection, const std::vector<db::Connect
 
 } // namespace
 
-TextConversion MakeTextOne(db::Connection &connection)
+TextConversion MakeTextOne(db::Connection &connection, const std::filesystem::path &asItWas)
 {
     try {
         if (connection.TextsMarkedOne())
@@ -239,7 +243,7 @@ TextConversion MakeTextOne(db::Connection &connection)
             none.looked = true;
             return none;
         }
-        return Rewrite(connection, tables);
+        return Rewrite(connection, tables, asItWas);
     } catch (const vb::Error &e) {
         return NotConverted(e.failure(), e.what());
     } catch (const std::exception &e) {
@@ -268,7 +272,7 @@ void AddAddressColumns(db::Connection &connection)
     }
 }
 
-TextConversion BringFileUpToDate(db::Connection &connection, Edition edition)
+TextConversion BringFileUpToDate(db::Connection &connection, Edition edition, const std::filesystem::path &asItWas)
 {
     // Only another program's write can store a flag that is no letter, and
     // such a write ends the file's mark: a file marked since the last look is
@@ -280,7 +284,7 @@ TextConversion BringFileUpToDate(db::Connection &connection, Edition edition)
         // Unknown: looked through, as after another program's write.
     }
     // First, so that the indexes added below hold the texts as they stay.
-    TextConversion texts = MakeTextOne(connection);
+    TextConversion texts = MakeTextOne(connection, asItWas);
     if (changed)
         texts.flags = flag::FlagsNoLetter(connection, edition);
     texts.indexes = AddMissingIndexes(connection);

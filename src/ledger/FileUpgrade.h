@@ -39,6 +39,7 @@ struct TextConversion {
     bool looked = false; // the texts were looked through: the file's mark did not stand
     long rows = 0;       // rows rewritten
     std::filesystem::path keptAs;
+    bool keptEarlier = false; // keptAs is the day's copy, made before an earlier rewrite today
     std::string copyNotKept; // converted, but the copy could not be put in place: why
     vb::Failure failure = vb::Failure::Other;
     std::string why;
@@ -48,17 +49,21 @@ struct TextConversion {
     IndexesAdded indexes;
 };
 
-TextConversion BringFileUpToDate(db::Connection &connection, Edition edition);
+// `asItWas`: a file that already is this one as it was (the backup a restore
+// just put in), kept for it in place of a copy of its own.
+TextConversion BringFileUpToDate(db::Connection &connection, Edition edition,
+                                 const std::filesystem::path &asItWas = {});
 
 // Texts an older program or another tool left in the office's single-byte code
 // page (Windows-1252) are rewritten in the file as the UTF-8 the programs read
 // them as, once, with a copy of the file as it was kept beside it under a name
-// of its own, which no backup takes (a restored file's too): every comparison, lookup, key step and search of SQL then
+// of its own, one a day at most, which no backup takes (a restored file's has
+// its backup, `asItWas`, and no copy): every comparison, lookup, key step and search of SQL then
 // sees the text the forms show. The file is looked through only when its mark
 // (db::Connection::TextsMarkedOne) says another program may have written since
 // the last look; each look or rewrite leaves it marked. Nothing here stops a
 // start; what cannot be done is said in the result and tried the next time.
-TextConversion MakeTextOne(db::Connection &connection);
+TextConversion MakeTextOne(db::Connection &connection, const std::filesystem::path &asItWas = {});
 
 // Only the school district edition's address columns (its restore calls it too).
 void AddAddressColumns(db::Connection &connection);

@@ -245,9 +245,9 @@ RefundHold RefundHold::Take(const std::string &recNum)
     return hold;
 }
 
-bool RefundHold::HeldByAny(const std::string &recNum)
+db::HoldLook RefundHold::Look(const std::string &recNum)
 {
-    return db::KeyHold::HeldByAny(gcnDatabase.DatabasePath(), HoldKey(recNum));
+    return db::KeyHold::Look(gcnDatabase.DatabasePath(), HoldKey(recNum));
 }
 
 } // namespace ledger

@@ -117,12 +117,15 @@ std::optional<OwnerAddress> OwnerAddressOf(const std::string &billNo, const db::
 // lets go of it when the program ends, however it ends.
 class RefundHold {
 public:
-    // Empty (Held() false) when another desk holds it.
+    // Empty (Held() false) when another desk holds it, or when the holds cannot
+    // be kept (Why() then says why).
     static RefundHold Take(const std::string &recNum);
-    // Whether a desk, this one included, holds the receipt's refund now.
-    static bool HeldByAny(const std::string &recNum);
+    // Whether a desk, this one included, holds the receipt's refund now; a hold
+    // that cannot be told may be held, and says why.
+    static db::HoldLook Look(const std::string &recNum);
     RefundHold() = default;
     bool Held() const { return hold_.Held(); }
+    const std::string &Why() const { return hold_.Why(); }
     void Release() { hold_.Release(); }
 
 private:

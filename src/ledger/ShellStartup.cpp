@@ -7,6 +7,7 @@
 #include "ledger/Leftovers.h"
 #include "ledger/StoredFlags.h"
 
+#include "db/KeyHold.h"
 #include "db/Recordset.h"
 #include "shell/Shell.h"
 #include "vb/Error.h"
@@ -99,6 +100,11 @@ StartUpFindings OpenDatabaseForStartUp(const EditionSettings &settings)
     try {
         gcnWritable.Open(settings.DataSourceName, "", "");
         found.unavailable = FolderProblem(gcnDatabase.DatabasePath());
+        // Held for as long as the program has the file open: no restore elsewhere
+        // replaces the file under what it reads.
+        if (found.unavailable.empty())
+            found.unavailable = db::DatabaseClaim::Take(gcnDatabase.DatabasePath(),
+                                                        db::DatabaseClaim::ThisDesk(settings.DeliverableName));
     } catch (const std::exception &e) {
         found.unavailable = e.what();
         if (const auto *error = dynamic_cast<const vb::Error *>(&e))

@@ -128,11 +128,14 @@ bool frmRefund::ApplyTo(payments::RefundOpening &opening)
     hold_ = std::move(opening.hold);
     if (!hold_.Held())
         hold_ = ledger::RefundHold::Take(recNum_);
-    // A hold the holds file cannot keep is no other desk's: the form opens
-    // without it, each Apply reading the rest again all the same.
-    if (!hold_.Held() && ledger::RefundHold::HeldByAny(recNum_)) {
-        MsgBox("Apply Refunds is open for Receipt # " + recNum_ +
-                   " at another desk. Its refund is applied there; it was not opened here.",
+    // A hold that cannot be kept may be another desk's: the form opens only
+    // with it, so that no distribution pays the rest while a payee is chosen.
+    if (!hold_.Held()) {
+        MsgBox(hold_.Why().empty()
+                   ? "Apply Refunds is open for Receipt # " + recNum_ +
+                         " at another desk. Its refund is applied there; it was not opened here."
+                   : "Apply Refunds was not opened for Receipt # " + recNum_ +
+                         ": its refund stays with the owner for now.\r\n" + hold_.Why(),
                vbOKOnly | vbExclamation, "Apply Refund");
         return false;
     }

@@ -3,6 +3,7 @@
 #include "school/shell/SchoolShell.h"
 
 #include "core/StartUpScreens.h"
+#include "distribution/frmRestoreData.h"
 #include "ledger/ShellStartup.h"
 
 using core::EditionSettings;
@@ -12,7 +13,10 @@ namespace school_interim {
 
 bool MainWindowLoad(forms::MdiForm &main, const EditionSettings &settings)
 {
-    return OpenForStartUp(main, settings, ledger::OpenDatabaseForStartUp);
+    if (!OpenForStartUp(main, settings, ledger::OpenDatabaseForStartUp))
+        return false;
+    distribution::TellUnseenRestore(settings);
+    return true;
 }
 
 void MainWindowUnload() { school::MainWindowUnload(); }

@@ -219,7 +219,7 @@ protected:
         ::waitpid(child, &status, 0);
         ::close(toParent[0]);
         ::close(toChild[1]);
-        if (ledger::RefundHold::HeldByAny(kRecNum))
+        if (ledger::RefundHold::Look(kRecNum).MayBeHeld())
             fault("the hold outlived desk A");
 
         // And again once A has ended.

@@ -91,6 +91,9 @@ struct RestoreRequest {
     std::filesystem::path database; // the file itself, as the connection had it
     std::filesystem::path backup;   // the backup file to restore
     vb::Date now;                   // names the safety copy
+    // The caller tells the collector how it ended and then calls RestoreTold;
+    // else the restore's mark goes as it returns.
+    bool toldByCaller = false;
 };
 
 enum class RestoreResult {
@@ -183,6 +186,18 @@ std::vector<NeededRow> NeededRows(const core::EditionSettings &settings, const s
 // was. Once the database is held, the restore goes to its end.
 RestoreOutcome RestoreBackup(const RestoreRequest &request, const core::EditionSettings &settings,
                              const std::function<void()> &replacing, const db::GoOn &goOn = {});
+
+// The collector has been told how the restore of `database` ended: its mark goes.
+void RestoreTold(const std::filesystem::path &database);
+
+// At the start, on the open gcnDatabase: a restore that did not finish, or
+// finished unseen (the program ended by a kill or a log-out after the backup
+// went in, before the collector was told), said as what was restored or not;
+// for a backup that went in, what the restore makes once the file is in place
+// (the stale distribution files removed, the flags set by their rows, the odd
+// values named) made now and said. Empty when there is nothing to say. The
+// caller calls RestoreTold once it has told them.
+std::vector<std::string> UnseenRestore(const core::EditionSettings &settings);
 
 // Reads the title rows again on the open gcnDatabase. Empty on success, else why
 // not; `title` is then left as it was.

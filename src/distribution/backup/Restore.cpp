@@ -1,5 +1,7 @@
 #include "BackupService.h"
 
+#include "RestoreMark.h"
+
 #include "distribution/BatchFiles.h"
 
 #include "core/Database.h"
@@ -15,6 +17,7 @@
 
 #include "db/Connection.h"
 #include "db/FileOperations.h"
+#include "db/KeyHold.h"
 #include "db/OdbcConfig.h"
 
 #include "shell/Shell.h"
@@ -23,6 +26,7 @@
 
 #include <chrono>
 #include <optional>
+#include <random>
 #include <thread>
 
 using core::EditionSettings;
@@ -208,15 +212,35 @@ void CloseConnection()
     }
 }
 
-// Under the hold: the database as it stands kept as the safety copy, then the
-// working file copied over it in one transaction.
-Refusal ReplaceHeldDatabase(db::ExclusiveHold &hold, const WorkingFile &working, const fs::path &database,
-                            const fs::path &safety)
+// The working file marked as this restore's, so that a start after the restore
+// was cut short can tell whether it went in.
+Refusal StampWorkingFile(const WorkingFile &working, std::int32_t &stamp)
 {
+    std::random_device random;
+    stamp = std::int32_t(random() & 0x7fffffff) | 1;
+    if (!db::StampFile(working.path.string(), stamp))
+        return Refused(RestoreResult::NotCopied, "The restore's copy " + working.path.string() + " cannot be written.",
+                       working.path);
+    return std::nullopt;
+}
+
+// Under the hold: the database as it stands kept as the safety copy, then the
+// working file copied over it in one transaction, the restore's mark beside it
+// from just before the copy (a start that finds it says how the restore ended).
+Refusal ReplaceHeldDatabase(db::ExclusiveHold &hold, const WorkingFile &working, const RestoreRequest &request,
+                            const fs::path &safety, std::int32_t stamp)
+{
+    const fs::path &database = request.database;
     if (db::CopyOutcome kept = hold.CopyTo(safety.string()); !kept)
         return Refused(RestoreResult::NoSafetyCopy, WhyNot(kept), safety);
-    if (db::CopyOutcome in = hold.CopyFrom(working.path.string()); !in)
+    if (std::string why = WriteRestoreMark(database, {request.backup.string(), safety.string(),
+                                                      request.now.toString(), stamp});
+        !why.empty())
+        return Refused(RestoreResult::NotPutInPlace, why, RestoreMarkOf(database));
+    if (db::CopyOutcome in = hold.CopyFrom(working.path.string()); !in) {
+        RemoveRestoreMark(database);
         return Refused(RestoreResult::NotPutInPlace, WhyNot(in), database);
+    }
     return std::nullopt;
 }
 
@@ -228,7 +252,7 @@ struct Reopening {
     ledger::TextConversion texts;
 };
 
-Reopening Reopen(const EditionSettings &settings);
+Reopening Reopen(const EditionSettings &settings, const fs::path &asItWas = {});
 
 // The connection opened again after the database was held; a database that no
 // longer opens leaves the program without one.
@@ -262,7 +286,7 @@ RestoreOutcome PutBackSafetyCopy(const RestoreRequest &request, const fs::path &
 
 // Once a restore lets go of its lock, another program that waited for it may
 // have it for a moment: the reopening waits as a statement would.
-Reopening ReopenOnce(const EditionSettings &settings)
+Reopening ReopenOnce(const EditionSettings &settings, const fs::path &asItWas)
 {
     try {
         gcnWritable.Close();
@@ -273,10 +297,10 @@ Reopening ReopenOnce(const EditionSettings &settings)
             return {MissingRowMessage(rows, settings.TaxYearFrom), vb::Failure::Other, {}, {}};
         }
         // A file restored from an earlier set-up gets what start-up adds, whoever
-        // restored it; its texts made one keep a copy of their own, which no
-        // later backup takes.
+        // restored it; its texts made one keep no copy of their own: the backup
+        // is the file as it was.
         Reopening opened;
-        opened.texts = ledger::BringFileUpToDate(gcnWritable, settings.EditionId);
+        opened.texts = ledger::BringFileUpToDate(gcnWritable, settings.EditionId, asItWas);
         opened.title = rows;
         return opened;
     } catch (const vb::Error &e) {
@@ -288,12 +312,12 @@ Reopening ReopenOnce(const EditionSettings &settings)
 // Another program's lock is waited out as long as a save waits for one: each
 // statement waits by itself, and an open refused for a lock is tried again
 // until the wait is over.
-Reopening Reopen(const EditionSettings &settings)
+Reopening Reopen(const EditionSettings &settings, const fs::path &asItWas)
 {
     constexpr auto kPause = std::chrono::milliseconds(100);
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(db::kFileLockWaitMs);
     for (;;) {
-        Reopening reopened = ReopenOnce(settings);
+        Reopening reopened = ReopenOnce(settings, asItWas);
         if (reopened.why.empty() || reopened.failure != vb::Failure::InUse ||
             std::chrono::steady_clock::now() >= until)
             return reopened;
@@ -335,8 +359,17 @@ RestoreOutcome RestoreBackup(const RestoreRequest &request, const EditionSetting
     // The repairs once the file is in place look bills up by their number.
     if (Refusal refused = AddSpeedIndexes(working))
         return *refused;
+    std::int32_t stamp = 0;
+    if (Refusal refused = StampWorkingFile(working, stamp))
+        return *refused;
     if (Refusal refused = AskGoOn(goOn))
         return *refused;
+    // Never under another program that has the file open: what its windows
+    // read would no longer be on file. Asked once the backup is judged, so that
+    // a backup that cannot be restored is said as such.
+    db::DatabaseClaim::Alone openHere(request.database.string());
+    if (!openHere.Taken())
+        return Refused(RestoreResult::NotHeld, openHere.Why(), request.database);
     if (replacing)
         replacing();
     // The last moment to stop: from the hold on, the restore goes to its end.
@@ -349,12 +382,23 @@ RestoreOutcome RestoreBackup(const RestoreRequest &request, const EditionSetting
         return Refused(RestoreResult::NotHeld, hold.Taken());
     CloseConnection();
     const fs::path safety = request.database.parent_path() / SafetyCopyName(request.now);
-    Refusal failed = ReplaceHeldDatabase(hold, working, request.database, safety);
+    Refusal failed = ReplaceHeldDatabase(hold, working, request, safety, stamp);
     hold.Release();
     if (failed)
         return Reconnected(*failed, settings);
+    // From here the backup is in: its mark goes once the collector has been told
+    // how it ended (by the caller, when it tells), so that a restore cut short
+    // now is said at the next start.
+    struct MarkTold {
+        const RestoreRequest &request;
+        ~MarkTold()
+        {
+            if (!request.toldByCaller)
+                RemoveRestoreMark(request.database);
+        }
+    } markTold{request};
 
-    Reopening reopen = Reopen(settings);
+    Reopening reopen = Reopen(settings, request.backup);
     if (!reopen.why.empty()) {
         // The restored file was checked whole before it went in: a lock held
         // past the wait says nothing against it, and it stays.
@@ -383,6 +427,50 @@ RestoreOutcome RestoreBackup(const RestoreRequest &request, const EditionSetting
     restored.title = reopen.title;
     restored.texts = reopen.texts;
     return restored;
+}
+
+void RestoreTold(const fs::path &database)
+{
+    // A mark that cannot be read stays for Support: what it stood for is not known.
+    if (const std::optional<RestoreMark> mark = ReadRestoreMark(database); mark && mark->whole)
+        RemoveRestoreMark(database);
+}
+
+std::vector<std::string> UnseenRestore(const EditionSettings &settings)
+{
+    const fs::path database = gcnDatabase.DatabasePath();
+    const std::optional<RestoreMark> mark = ReadRestoreMark(database);
+    if (!mark)
+        return {};
+    const std::optional<std::int32_t> stamp = mark->whole ? db::FileStamp(database.string()) : std::nullopt;
+    if (!stamp)
+        return {"A restore of this database was cut short, and whether its backup went in cannot be told: " +
+                (mark->whole ? "the database " + database.string() + " cannot be read."
+                             : RestoreMarkOf(database).string() + ", which the restore left, cannot be read.") +
+                "\r\nCall Support before working on the data: the mark stays until then."};
+    if (*stamp != mark->stamp) {
+        RemoveRestoreMark(database);
+        return {"The restore of the backup " + mark->backup + " begun " + mark->when +
+                " did not finish: nothing of it was restored, and the database is as it was before it. Restore again "
+                "to restore it."};
+    }
+    std::vector<std::string> said{"The backup " + mark->backup + " was restored (" + mark->when +
+                                  "), but the program ended before the end of the restore was seen. The database as "
+                                  "it was before it is kept as " + mark->safety + "."};
+    // What the restore makes once the file is in place, made now.
+    if (std::string removed = RemovedFilesMessage(RemoveStaleDistributionFiles(settings), RemovedBy::Restore);
+        !removed.empty())
+        said.push_back(removed);
+    try {
+        if (std::string repaired = SetFlagsByTheirRows(); !repaired.empty())
+            said.push_back(repaired);
+    } catch (const std::exception &e) {
+        said.push_back("The restored data's bill flags could not all be set by the rows it holds: " +
+                       FailureReason(e) + "\r\nRun Verify Data to have them set.");
+    }
+    if (std::string odd = OddValuesOfRestoredData(settings); !odd.empty())
+        said.push_back(odd);
+    return said;
 }
 
 std::string ReadTitleAgain(const EditionSettings &settings, TitleRows &title)

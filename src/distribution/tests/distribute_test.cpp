@@ -1,5 +1,8 @@
 #include "DistributionFixture.h"
 #include "ledger/Refunds.h"
+#include "db/KeyHold.h"
+
+#include <filesystem>
 #include "core/WritableDatabase.h"
 #include "distribution/BatchFiles.h"
 #include "distribution/frmCreateDistributionFile.h"
@@ -444,6 +447,30 @@ TEST_F(RefundDistributionTest, NoRefundsGivesNumberOneAndEndsAtOnce)
     dialogs.ExpectMessage({"There are no more refunds to distribute.", "Distribute Refunds", vbOKOnly});
     driver.Click(f.cmDistributeRefunds);
     EXPECT_FALSE(f.IsLoaded());
+}
+
+// Holds this desk cannot read (the holds file cannot be opened here) are never
+// taken as free: the rest is held back and the collector told why, nothing paid.
+TEST_F(RefundDistributionTest, ARestWhoseHoldCannotBeToldIsHeldBackAndSaysWhy)
+{
+    Receipt("201903010001", {{"Refund", Money("10")}});
+    Refund("201903010001", ledger::kRestPayee, 0, "10");
+    const std::string holds = db::HoldsFileOf(gcnWritable.DatabasePath());
+    std::filesystem::remove(holds);
+    std::filesystem::create_directory(holds);
+    frmDistributeRefunds &f = Open();
+    dialogs
+        .ExpectMessage({"The refund of $10.00 of Receipt # 201903010001 for Bill # 1 is held back: whether Apply "
+                        "Refunds is open for the receipt at another desk cannot be told. The file " + holds +
+                            ", which keeps what each desk has open in the database, cannot be used here (Is a "
+                            "directory). Until every desk that works on the database can write it, nothing that "
+                            "another desk may have open is given out here.",
+                        "Distribute Refunds", vbOKOnly | vbExclamation})
+        .ExpectMessage("There are no more refunds to distribute.");
+    driver.Click(f.cmDistributeRefunds);
+    dialogs.Verify();
+    EXPECT_EQ(CountOf("Select * from TCRefund where DisbNum <> 0"), 0);
+    std::filesystem::remove(holds);
 }
 
 // What the refund distribution never pays, each said with its receipt, bill

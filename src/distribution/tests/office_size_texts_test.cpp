@@ -334,10 +334,10 @@ TEST_F(OfficeSizeTexts, AReaderHoldingTheFileLeavesNoCopyAtAnyStart)
     EXPECT_EQ(CopiesBeside(db.folder()).size(), 1u);
 }
 
-// A restore of a backup holding such text, and another: each keeps the file as
-// it was under a name of its own, which the next backup (offered under the
-// backup's own name) does not take; the restored file's texts are one.
-TEST_F(OfficeSizeTexts, EachRestoreOfSuchABackupKeepsTheFileAsItWasUnderANameOfItsOwn)
+// A restore of a backup holding such text, and another: the file as it was is
+// the backup itself, named as where it is kept; no copy of its own is made
+// beside it (a 100,000-bill file each time); the restored file's texts are one.
+TEST_F(OfficeSizeTexts, EachRestoreOfSuchABackupKeepsTheFileAsItWasInTheBackupAlone)
 {
     const fs::path backup = fs::path(db.folder()) / "Taxcoll-R.bkp";
     fs::copy_file(NamesFile(), backup);
@@ -350,9 +350,9 @@ TEST_F(OfficeSizeTexts, EachRestoreOfSuchABackupKeepsTheFileAsItWasUnderANameOfI
             {db.path(), backup, vb::Date::fromYMDHMS(2019, 12, 1, 9, 5, k)}, core::ProgramEdition(), {}, {});
         ASSERT_EQ(int(restored.result), int(distribution::RestoreResult::Restored)) << restored.reason;
         EXPECT_EQ(restored.texts.result, TextConversion::Result::Converted) << restored.texts.why;
-        EXPECT_NE(restored.texts.keptAs, backup);
+        EXPECT_EQ(restored.texts.keptAs, backup);
         EXPECT_EQ(SingleByteValues(restored.texts.keptAs.string()), stored);
-        EXPECT_EQ(CopiesBeside(db.folder()).size(), std::size_t(k + 1));
+        EXPECT_TRUE(CopiesBeside(db.folder()).empty());
     }
     gcnWritable.Close();
     EXPECT_EQ(SingleByteValues(db.path()), 0);

@@ -267,6 +267,28 @@ TEST_P(FileUpgrade, FlagsAreLookedForOnlyAfterAnotherProgramsWrite)
     EXPECT_TRUE(next.flags.unreadable.empty());
 }
 
+// Another tool writing a few such values at each start: one copy a day, the
+// day's first, and the collector told it is that one.
+TEST_P(FileUpgrade, ASecondRewriteTheSameDayKeepsTheDaysCopyAlone)
+{
+    BringFileUpToDate(gcnWritable, GetParam());
+    std::vector<TextConversion> done;
+    for (const char *value : {"X'4D55D14F5A'", "X'C9'", "X'E9'"}) {
+        gcnWritable.Close();
+        WriteNatively(db.path(), std::string("Update TCMaster set Name = cast(") + value + " as text) where rowid = 1");
+        fixtures::OpenProgramDatabase(db.connectionString());
+        done.push_back(BringFileUpToDate(gcnWritable, GetParam()));
+        ASSERT_EQ(done.back().result, TextConversion::Result::Converted);
+    }
+    const std::vector<std::filesystem::path> kept = CopiesBeside(db.folder());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(HexOf(kept[0].string(), "Select hex(Name) from TCMaster where rowid = 1"), "4D55D14F5A");
+    for (std::size_t i = 0; i < done.size(); ++i) {
+        EXPECT_EQ(done[i].keptAs, kept[0]);
+        EXPECT_EQ(done[i].keptEarlier, i > 0) << i;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Editions, FileUpgrade,
                          ::testing::Values(Edition::County, Edition::CountyInterim1, Edition::School,
                                            Edition::SchoolInterim1, Edition::SchoolInterim2));

@@ -314,14 +314,14 @@ TEST(Refunds, AHoldOnAReceiptIsSeenElsewhereUntilLetGo)
 {
     fixtures::TempDatabase db{Edition::County};
     fixtures::OpenProgramDatabase(db.connectionString());
-    EXPECT_FALSE(RefundHold::HeldByAny("201905150001"));
+    EXPECT_EQ(RefundHold::Look("201905150001").state, db::HoldState::Free);
     RefundHold hold = RefundHold::Take("201905150001");
     ASSERT_TRUE(hold.Held());
-    EXPECT_TRUE(RefundHold::HeldByAny("201905150001"));
-    EXPECT_FALSE(RefundHold::HeldByAny("201905150002"));
+    EXPECT_EQ(RefundHold::Look("201905150001").state, db::HoldState::Held);
+    EXPECT_EQ(RefundHold::Look("201905150002").state, db::HoldState::Free);
     EXPECT_FALSE(RefundHold::Take("201905150001").Held());
     hold.Release();
-    EXPECT_FALSE(RefundHold::HeldByAny("201905150001"));
+    EXPECT_EQ(RefundHold::Look("201905150001").state, db::HoldState::Free);
     fixtures::CloseProgramDatabase();
 }
 

@@ -5,6 +5,7 @@
 // taking a file's committed state. Nothing here knows what the tables hold.
 #include "../vb/Error.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -113,6 +114,12 @@ private:
     sqlite3 *db_ = nullptr;
     CopyOutcome taken_;
 };
+
+// A number kept in the file's header, outside every table (the application id):
+// a restore marks the file it puts in place, so that a later start can tell
+// whether that file went in. False / nullopt when the file cannot be written or read.
+bool StampFile(const std::string &path, std::int32_t stamp);
+std::optional<std::int32_t> FileStamp(const std::string &path);
 
 // A database file opened read-only, to be judged before it is used: SQLite's
 // own statements, values bound to ?1, ?2... Error() says why the last read failed.

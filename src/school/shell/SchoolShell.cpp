@@ -8,6 +8,7 @@
 #include "db/Connection.h"
 #include "core/Globals.h"
 #include "core/StartUpScreens.h"
+#include "distribution/frmRestoreData.h"
 #include "ledger/ShellStartup.h"
 #include "core/ShowForm.h"
 
@@ -28,6 +29,7 @@ bool MainWindowLoad(MdiForm &main, const EditionSettings &settings)
     // The address columns come with the file's upgrade, as the database is opened.
     if (!OpenForStartUp(main, settings, ledger::OpenDatabaseForStartUp))
         return false;
+    distribution::TellUnseenRestore(settings);
     OpenInstallation();
     return true;
 }
