@@ -26,6 +26,14 @@ using core::gcnWritable;
 namespace ledger {
 namespace {
 
+// A trouble of the file's own that a test sets up: what it is, the kind of
+// failure it must be said as, and how to set it up (giving its end).
+struct Cause {
+    const char *what;
+    vb::Failure failure;
+    std::function<std::function<void()>()> make;
+};
+
 using fixtures::Count;
 using fixtures::Execute;
 
@@ -106,11 +114,6 @@ TEST_P(FileUpgrade, AFileWithoutTheUniqueBatchNumberGetsItAndAFileThatRepeatsOne
 // repeat its key are said nowhere (the test above).
 TEST_P(FileUpgrade, AnIndexTheFileItselfKeepsOutIsSaidAndTriedAgain)
 {
-    struct Cause {
-        const char *what;
-        vb::Failure failure;
-        std::function<std::function<void()>()> make; // sets the cause up, gives its end
-    };
     const Cause causes[] = {
         {"another program writing the file", vb::Failure::InUse,
          [&] { return AnotherProgramWriting(db.path()); }},
@@ -443,11 +446,6 @@ TEST_F(SingleByteConversion, AConversionThatCannotRunSaysWhyAndLeavesNoCopy)
 {
     Store("Update TCMaster set Name = cast(X'4D55D14F5A' as text) where rowid = 1");
     const std::string asStored = "4D55D14F5A";
-    struct Cause {
-        const char *what;
-        vb::Failure failure;
-        std::function<std::function<void()>()> make; // sets the cause up, gives its end
-    };
     const Cause causes[] = {
         {"another program reading the file, mid-statement", vb::Failure::InUse,
          [&] {

@@ -83,6 +83,18 @@ protected:
         return report;
     }
 
+    // Prints one bill through the form; what the collector was told.
+    std::vector<std::string> PrintBill(const std::string &billNo)
+    {
+        testsupport::AnsweredMessages answered;
+        auto &form = forms::Instance<frmPrintTaxBill>();
+        form.Show();
+        driver.Type(form.txtBillNo, billNo);
+        driver.Click(form.cmdOK);
+        form.Unload();
+        return answered.said;
+    }
+
     void UseDriverArea(const std::string &area) { EXPECT_TRUE(pdf_->UseDriverArea(area)) << pdf_->Said(); }
     printing::PrinterObject *Queue() const { return pdf_->Printer(); }
     const fs::path &PdfFolder() const { return pdf_->Folder(); }
@@ -214,16 +226,7 @@ TEST_F(CupsQueueTest, TheWidestBillPrintsFittedWithItsInkInsideTheDeclaredArea)
         ASSERT_NE(Queue(), nullptr);
         ASSERT_DOUBLE_EQ(Queue()->ScaleHeight(), (792 - c.top - c.bottom) * 20) << "the queue does not declare its margins";
         const auto since = fs::file_time_type::clock::now() - 2s;
-        std::vector<std::string> said;
-        {
-            testsupport::AnsweredMessages answered;
-            auto &form = forms::Instance<frmPrintTaxBill>();
-            form.Show();
-            driver.Type(form.txtBillNo, widest);
-            driver.Click(form.cmdOK);
-            form.Unload();
-            said = answered.said;
-        }
+        const std::vector<std::string> said = PrintBill(widest);
         ASSERT_FALSE(said.empty());
         EXPECT_EQ(said.back(), "Printing Complete.");
         // Told once where the page was fitted (at three quarters of an inch it must be).
@@ -264,15 +267,7 @@ TEST_F(CupsQueueTest, EveryQueueDefaultThatMovedAPageLeavesTheBillAndAReportWher
     const auto print = [&]() {
         Printed p;
         auto since = fs::file_time_type::clock::now() - 2s;
-        {
-            testsupport::AnsweredMessages answered;
-            auto &form = forms::Instance<frmPrintTaxBill>();
-            form.Show();
-            driver.Type(form.txtBillNo, widest);
-            driver.Click(form.cmdOK);
-            form.Unload();
-            p.said = answered.said;
-        }
+        p.said = PrintBill(widest);
         if (!WaitForPdf(since, "BILL # A9999").empty()) {
             p.bill = PdfQueue::InkOf(Written().back());
             p.billInfo = Shell("pdfinfo '" + Written().back().string() + "'").text;
