@@ -144,6 +144,22 @@ bool PdfQueue::UseDriverArea(const std::string &area)
     return added;
 }
 
+namespace {
+// Whether a PDF's last kilobyte holds its end-of-file mark.
+bool EndsWhole(const fs::path &pdf)
+{
+    std::ifstream in(pdf, std::ios::binary | std::ios::ate);
+    if (!in)
+        return false;
+    const std::streamoff size = in.tellg();
+    const std::streamoff from = size > 1024 ? size - 1024 : 0;
+    in.seekg(from);
+    std::string tail(std::size_t(size - from), '\0');
+    in.read(tail.data(), std::streamsize(tail.size()));
+    return in && tail.find("%%EOF") != std::string::npos;
+}
+} // namespace
+
 std::optional<fs::path> PdfQueue::WaitForPdf(fs::file_time_type since, const std::string &expected)
 {
     std::optional<fs::path> found;
@@ -154,7 +170,14 @@ std::optional<fs::path> PdfQueue::WaitForPdf(fs::file_time_type since, const std
                 if (entry.path().extension() != ".pdf" || entry.last_write_time(ec) < since ||
                     std::find(written_.begin(), written_.end(), entry.path()) != written_.end())
                     continue;
-                if (TextOf(entry.path()).find(expected) != std::string::npos) {
+                // A file the print service is still writing is taken only once
+                // it is whole: its end mark written and its text readable.
+                if (!EndsWhole(entry.path()))
+                    continue;
+                const ShellOutput text = Shell("pdftotext '" + entry.path().string() + "' -");
+                if (text.status != 0)
+                    continue;
+                if (std::regex_replace(text.text, std::regex("\\s+"), " ").find(expected) != std::string::npos) {
                     written_.push_back(entry.path());
                     found = entry.path();
                     return true;
